@@ -1,0 +1,211 @@
+// quadratic — solve a·x² + b·x + c = 0 over the reals and show the working.
+//
+// The one public header of the solver library. Everything a caller needs is
+// declared here; the number facilities behind it live in the library's
+// sources. All functions are plain functions over plain values.
+//
+// Two number kinds are offered:
+//   Dec — decimal floating point, 28 significant digits, rounding half-even,
+//         exponents within ±999999; coefficients are read exactly.
+//   Frc — exact rationals of unbounded size, always in lowest terms.
+// The square root of the discriminant is always taken in binary64 (double)
+// and its shortest decimal text is read back into the chosen kind.
+//
+// Failures are thrown as `quadratic::error` (a std::runtime_error) whose
+// what() is a complete one-line description in Ukrainian, ready to print.
+#ifndef QUADRATIC_SOLVER_HPP
+#define QUADRATIC_SOLVER_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <gmpxx.h>
+
+// The library is built with hidden visibility; only what is marked here is
+// exported from the shared object.
+#define QUADRATIC_API __attribute__((visibility("default")))
+
+namespace quadratic {
+
+// The library's version text. Nothing in the program prints it.
+inline constexpr std::string_view VERSION = "1.10.2-001";
+
+// ---------------------------------------------------------------------------
+// Number kinds and working numbers
+// ---------------------------------------------------------------------------
+
+// Names a number kind; passed to `discriminant` as `func`.
+enum class kind : unsigned char { dec, frc };
+inline constexpr kind Dec = kind::dec;  // decimal floating point, the default
+inline constexpr kind Frc = kind::frc;  // exact rationals
+
+// A decimal floating-point number: sign, coefficient of any length, exponent,
+// or one of the special values Infinity, NaN and sNaN. A value type that owns
+// its storage; numbers of up to 81 digits need no heap allocation.
+struct QUADRATIC_API decimal {
+    decimal() noexcept;  // +0 (exponent 0)
+    decimal(const decimal& other);
+    decimal(decimal&& other) noexcept;
+    decimal& operator=(const decimal& other);
+    decimal& operator=(decimal&& other) noexcept;
+    ~decimal();
+
+    // Raw storage, laid out as the decimal library expects; only the
+    // library's own sources look inside.
+    static constexpr std::size_t inline_bytes = 64;
+    alignas(8) unsigned char inline_storage[inline_bytes];
+    unsigned char* heap = nullptr;
+    std::size_t heap_bytes = 0;
+};
+
+// An exact rational number, always in lowest terms with a positive
+// denominator.
+struct rational {
+    mpq_class value;
+};
+
+// A working number: a value of one of the two kinds.
+using number = std::variant<decimal, rational>;
+
+// The kind a working number belongs to.
+QUADRATIC_API kind kind_of(const number& n) noexcept;
+
+// Reads `text` as a number of kind `func`, exactly (nothing is rounded).
+//   Dec: "1.50" → 1.50, "5." → 5, ".5" → 0.5, "-1e3" → -1E+3, "inf" → Infinity
+//   Frc: "6/4" → 3/2, "0.1" → 1/10, "1.5e2" → 150, "-3/2" → -3/2
+// Throws quadratic::error when the text is no number of the kind
+// ("abc", "3/-4", "1/0", "inf" in Frc) or its exponent is out of range.
+QUADRATIC_API number read_number(std::string_view text, kind func);
+
+// The text form of a working number.
+//   Dec: 3.0, 2.2500, 0.00001, 1E+3, -1.5, Infinity
+//   Frc: 8, -1, -3/2
+QUADRATIC_API std::string to_string(const number& n);
+
+// The display form: the text form with zeros after a decimal point removed
+// (and the point too when nothing follows it), when only digits follow the
+// point. 3.0 → 3, 2.50 → 2.5, 0.00 → 0, -1.50 → -1.5; 10, 1/10 and 1E+10 stay.
+QUADRATIC_API std::string display(const number& n);
+
+// ---------------------------------------------------------------------------
+// Solving
+// ---------------------------------------------------------------------------
+
+// The solution record: the discriminant D, its square root (empty when D is
+// negative) and the real roots in the order the formula gives them.
+struct solution {
+    number discr;
+    std::optional<number> Dsqrt;
+    std::vector<number> Xs;
+};
+
+// The roots alone, as `discriminant` returns them with full output off.
+using roots = std::vector<number>;
+
+// A coefficient as `discriminant` takes it: a text, read in the chosen kind,
+// or a working number, taken unchanged when it is of that kind (a number of
+// the other kind is read again through its text form).
+struct QUADRATIC_API coefficient {
+    coefficient(std::string_view t) noexcept : value(t) {}
+    coefficient(const char* t) noexcept : value(std::string_view(t)) {}
+    coefficient(const std::string& t) noexcept : value(std::string_view(t)) {}
+    coefficient(const number& n) noexcept : value(&n) {}
+    std::variant<std::string_view, const number*> value;
+};
+
+// Solves a·x² + b·x + c = 0 in kind `func`.
+//
+// D = b·b − (4·a)·c, each step one operation of the kind (in Dec rounded to
+// 28 digits at that step). For D > 0, √D is the correctly rounded binary64
+// square root of D, written as its shortest decimal text and read back in
+// the kind; the roots are (−b + √D)/(2·a) and (−b − √D)/(2·a), in that order.
+// For D = 0, √D is 0 and the root is −b/(2·a); for D < 0 there is no root.
+//
+// With `full_output` on the result holds a `solution`; off, only the `roots`.
+//
+//   discriminant("1", "-5", "6", Dec, true)
+//       → solution{D = 1, √D = 1.0, Xs = {3.0, 2.0}}
+//   discriminant("2", "-4", "-6", Frc, true)
+//       → solution{D = 64, √D = 8, Xs = {3, -1}}
+//   discriminant("1", "1.50", "0", Dec, true)
+//       → solution{D = 2.2500, √D = 1.5, Xs = {0.00, -1.50}}
+//   discriminant("1", "0", "1", Dec, true)
+//       → solution{D = -4, √D empty, Xs = {}}
+//   discriminant("1", "-5", "6")  → roots{3.0, 2.0}
+//
+// Throws quadratic::error: a coefficient the kind cannot read (a is read
+// before b, b before c), a zero 2·a (division by zero, or an invalid
+// operation for 0/0 in Dec), an invalid operation or overflow in Dec (NaN,
+// ∞ − ∞, an exponent beyond ±999999), and in Frc a D beyond the range of
+// doubles. Nothing is printed.
+QUADRATIC_API std::variant<solution, roots> discriminant(coefficient a, coefficient b, coefficient c,
+                                                          kind func = Dec, bool full_output = false);
+
+// ---------------------------------------------------------------------------
+// Result texts
+// ---------------------------------------------------------------------------
+
+// Writes the report of a solution record: an empty line, "D = " and the full
+// text form of D, "√D = " and the display form of √D (or "None"), then the
+// roots labelled with `var` ("x1 = 3", "x2 = 2"; one root as "x = -1"), or
+// "Немає коренів" when there is none. Every line ends in a newline.
+//
+//   print_res(discriminant("1", "-5", "6", Dec, true)) writes
+//       "\nD = 1\n√D = 1\nx1 = 3\nx2 = 2\n"
+QUADRATIC_API void print_res(const solution& res, std::string_view var = "x");
+QUADRATIC_API void print_res(const solution& res, std::string_view var, std::ostream& out);
+
+// Appends the report that print_res writes to `out`.
+QUADRATIC_API void append_res(std::string& out, const solution& res, std::string_view var = "x");
+
+// Builds the factored form from the first coefficient's text `a` (used as
+// typed, except that exactly "1" gives nothing and exactly "-1" gives "-")
+// and the roots: "(x - r)" for a positive root, "(x + |r|)" for a negative
+// one, "x" for a zero root, and "^2" after a single root.
+//
+//   to_multipliers("1", {3.0, 2.0})   → "(x - 3)(x - 2)"
+//   to_multipliers("2", {3, -1})      → "2(x - 3)(x + 1)"
+//   to_multipliers("-1", {2})         → "-(x - 2)^2"
+//   to_multipliers("3", {0})          → "3x^2"
+//   to_multipliers("1/2", {2, 1}, "t") → "1/2(t - 2)(t - 1)"
+QUADRATIC_API std::string to_multipliers(std::string_view a, const std::vector<number>& xs,
+                                         std::string_view var = "x");
+// The same with a working number as the first coefficient, taken by its text form.
+QUADRATIC_API std::string to_multipliers(const number& a, const std::vector<number>& xs,
+                                         std::string_view var = "x");
+
+// ---------------------------------------------------------------------------
+// Failures
+// ---------------------------------------------------------------------------
+
+// What went wrong; the description (what()) says it in words.
+enum class failure : unsigned char {
+    unreadable,         // a text that is no number of the kind
+    division_by_zero,   // 2·a is zero
+    invalid_operation,  // NaN, 0/0, ∞ − ∞, ∞ · 0 and the like
+    overflow,           // a result beyond the decimal exponent range
+    beyond_double,      // a rational D beyond the range of doubles
+    input,              // a line the console cannot take (too few fields, ...)
+};
+
+// The one exception type of the library and the program.
+struct QUADRATIC_API error : std::runtime_error {
+    error(failure what_failed, const std::string& description)
+        : std::runtime_error(description), what_failed(what_failed) {}
+    failure what_failed;
+};
+
+// Quotes a piece of user input for a description: at most 40 characters
+// (then "…"), control characters escaped as \n, \t or \xHH, between « and ».
+QUADRATIC_API std::string quote(std::string_view text);
+
+}  // namespace quadratic
+
+#endif  // QUADRATIC_SOLVER_HPP

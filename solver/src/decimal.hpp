@@ -1,0 +1,112 @@
+// The decimal floating-point layer: the `Dec` kind's arithmetic, after the
+// General Decimal Arithmetic specification. decimal.cpp wraps the decNumber
+// library and is the only file that includes its headers.
+#ifndef QUADRATIC_DECIMAL_HPP
+#define QUADRATIC_DECIMAL_HPP
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "quadratic/solver.hpp"
+
+namespace quadratic::detail {
+
+// The eight rounding modes of the arithmetic.
+enum class rounding : unsigned char { ceiling, up, half_up, half_even, half_down, down, floor, zero_five_up };
+
+// Settings of an operation. The program uses `dec_context` throughout.
+struct context {
+    std::int32_t digits = 28;  // precision
+    rounding round = rounding::half_even;
+    std::int32_t emax = 999999;
+    std::int32_t emin = -999999;
+    bool clamp = false;
+};
+inline constexpr context dec_context{};
+
+// The widest settings the decimal library admits; reading a numeral under
+// them with `digits` as long as the numeral rounds nothing.
+inline constexpr std::int32_t max_exponent = 999999999;
+
+// Conditions an operation may raise, as a bit set.
+namespace cond {
+inline constexpr std::uint32_t conversion_syntax = 0x1;
+inline constexpr std::uint32_t division_by_zero = 0x2;
+inline constexpr std::uint32_t division_impossible = 0x4;
+inline constexpr std::uint32_t division_undefined = 0x8;
+inline constexpr std::uint32_t insufficient_storage = 0x10;
+inline constexpr std::uint32_t inexact = 0x20;
+inline constexpr std::uint32_t invalid_context = 0x40;
+inline constexpr std::uint32_t invalid_operation = 0x80;
+inline constexpr std::uint32_t overflow = 0x200;
+inline constexpr std::uint32_t clamped = 0x400;
+inline constexpr std::uint32_t rounded = 0x800;
+inline constexpr std::uint32_t subnormal = 0x1000;
+inline constexpr std::uint32_t underflow = 0x2000;
+// The conditions that end an operation with a failure; all others pass.
+inline constexpr std::uint32_t failing = conversion_syntax | division_by_zero | division_impossible |
+                                         division_undefined | insufficient_storage | invalid_context |
+                                         invalid_operation | overflow;
+}  // namespace cond
+
+// ---- Primitives: compute under `ctx` and return the conditions raised. ----
+// They never throw (except std::bad_alloc) and never trap.
+
+// Converts a numeric string under `ctx`, rounding to its precision (the
+// standard's to-number conversion). Syntax errors give NaN and
+// conversion_syntax.
+std::uint32_t from_string(decimal& r, std::string_view text, const context& ctx);
+std::uint32_t add(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+std::uint32_t subtract(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+std::uint32_t minus(decimal& r, const decimal& a, const context& ctx);
+std::uint32_t plus(decimal& r, const decimal& a, const context& ctx);
+// The standard's compare: r is -1, 0, 1 or NaN.
+std::uint32_t compare(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+// As compare, but any NaN operand is an invalid operation.
+std::uint32_t compare_signal(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+
+// ---- The `Dec` kind: the program's context, failures thrown. ----
+
+// Throws the failure that `status` holds, if any (see cond::failing).
+void check(std::uint32_t status);
+
+// Reads a numeral exactly: every digit and the exponent as written. Throws
+// error(unreadable) for text outside the numeric-string syntax or a value
+// whose exponent lies beyond ±999999999.
+decimal read_decimal(std::string_view text);
+decimal decimal_from_int(std::int32_t v);
+
+decimal add(const decimal& a, const decimal& b);
+decimal subtract(const decimal& a, const decimal& b);
+decimal multiply(const decimal& a, const decimal& b);
+decimal divide(const decimal& a, const decimal& b);
+decimal minus(const decimal& a);
+
+// Signalling comparison: -1, 0 or 1; a NaN operand is an invalid operation.
+int compare_signal(const decimal& a, const decimal& b);
+// Numeric equality with zero (0.00 is zero); false for NaN.
+bool is_zero(const decimal& a) noexcept;
+bool is_negative(const decimal& a) noexcept;  // sign bit set (also -0, -Infinity)
+bool is_nan(const decimal& a) noexcept;
+bool is_infinite(const decimal& a) noexcept;
+// Sign of the value: -1, 0 or 1 (for NaN the sign bit decides).
+int sign(const decimal& a) noexcept;
+
+// The to-scientific-string text (3.0, 1E+3, -Infinity, NaN).
+std::string to_text(const decimal& a);
+void append_text(std::string& out, const decimal& a);
+
+// The double nearest to the exact value; beyond the range of doubles ±inf.
+double to_double(const decimal& a);
+
+// Coefficient and exponent of a finite value, for tests: digits as text and
+// the unadjusted exponent.
+std::int32_t exponent_of(const decimal& a) noexcept;
+std::int32_t digits_of(const decimal& a) noexcept;
+
+}  // namespace quadratic::detail
+
+#endif  // QUADRATIC_DECIMAL_HPP

@@ -1,0 +1,134 @@
+#include "failures.hpp"
+
+#include <cstdio>
+#include <string>
+
+namespace quadratic {
+
+namespace {
+
+// Length of the UTF-8 sequence starting at s[i] and its code point, or 0 when
+// the bytes there are no valid sequence.
+std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    std::size_t n = 0;
+    char32_t min = 0;
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        n = 2, cp = c & 0x1F, min = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3, cp = c & 0x0F, min = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+
+// Characters that would break a one-line description or reorder its text.
+bool needs_escape(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0x200E ||
+           cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+}
+
+}  // namespace
+
+std::string quote(std::string_view text) {
+    constexpr std::size_t max_chars = 40;
+    std::string out = "«";
+    std::size_t chars = 0;
+    std::size_t i = 0;
+    char buf[16];
+    while (i < text.size()) {
+        if (chars == max_chars) {
+            out += "…";
+            break;
+        }
+        char32_t cp = 0;
+        const std::size_t n = utf8_sequence(text, i, cp);
+        if (n == 0) {
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(text[i]));
+            out += buf;
+            i += 1;
+        } else {
+            if (cp == '\n') {
+                out += "\\n";
+            } else if (cp == '\t') {
+                out += "\\t";
+            } else if (cp == '\r') {
+                out += "\\r";
+            } else if (cp < 0x80 && needs_escape(cp)) {
+                std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned>(cp));
+                out += buf;
+            } else if (needs_escape(cp)) {
+                std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(cp));
+                out += buf;
+            } else {
+                out.append(text.substr(i, n));
+            }
+            i += n;
+        }
+        ++chars;
+    }
+    out += "»";
+    return out;
+}
+
+namespace detail {
+
+void throw_unreadable(std::string_view text, kind func) {
+    if (text.empty()) {
+        throw error(failure::unreadable, "Порожній коефіцієнт: очікується число");
+    }
+    if (func == Dec) {
+        throw error(failure::unreadable, "Не вдалося прочитати коефіцієнт " + quote(text) +
+                                             ": очікується десяткове число, наприклад 2, -1.5 або 3e-4");
+    }
+    throw error(failure::unreadable, "Не вдалося прочитати коефіцієнт " + quote(text) +
+                                         ": очікується дріб або десяткове число, наприклад 3, -1/2 або 0.25");
+}
+
+void throw_exponent_range(std::string_view text, kind func) {
+    if (func == Dec) {
+        throw error(failure::unreadable, "Число " + quote(text) +
+                                             " виходить за межі десяткових чисел: порядок має бути в межах ±999999999");
+    }
+    throw error(failure::unreadable, "Число " + quote(text) +
+                                         " має завеликий порядок для звичайних дробів: допустимо в межах ±1000000");
+}
+
+void throw_zero_denominator(std::string_view text) {
+    throw error(failure::unreadable, "Знаменник дробу " + quote(text) + " дорівнює нулю");
+}
+
+void throw_division_by_zero() {
+    throw error(failure::division_by_zero, "Ділення на нуль: 2·a дорівнює нулю, тож рівняння не квадратне");
+}
+
+void throw_invalid_operation() {
+    throw error(failure::invalid_operation,
+                "Недопустима операція: результат не визначений (NaN, 0/0, ∞ − ∞ або ∞ · 0)");
+}
+
+void throw_overflow() {
+    throw error(failure::overflow,
+                "Переповнення: результат виходить за межі десяткових чисел (порядок понад 999999)");
+}
+
+void throw_beyond_double() {
+    throw error(failure::beyond_double,
+                "Дискримінант виходить за межі чисел double, тож √D обчислити неможливо");
+}
+
+}  // namespace detail
+}  // namespace quadratic

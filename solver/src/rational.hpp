@@ -1,0 +1,42 @@
+// The rational layer: the `Frc` kind on GMP's exact rationals.
+#ifndef QUADRATIC_RATIONAL_HPP
+#define QUADRATIC_RATIONAL_HPP
+
+#include <string>
+#include <string_view>
+
+#include "quadratic/solver.hpp"
+
+namespace quadratic::detail {
+
+// The largest exponent magnitude a numeral may carry in Frc (1e1000000 is
+// a million-digit integer); beyond it reading fails rather than building
+// numbers that exhaust memory.
+inline constexpr long max_rational_exponent = 1000000;
+
+// Reads "p", "p/q" or a decimal numeral with an optional exponent, exactly.
+//   "6/4" → 3/2, "-0.1" → -1/10, "1.5e2" → 150, ".5" → 1/2
+// Throws error(unreadable) for any other text, a zero denominator, or an
+// exponent beyond ±max_rational_exponent.
+rational read_rational(std::string_view text);
+
+// "8", "-1", "-3/2".
+std::string to_text(const rational& a);
+void append_text(std::string& out, const rational& a);
+
+// The correctly rounded (to nearest, ties to even) double of the value;
+// tiny values give subnormals or zero. Throws error(beyond_double) when the
+// value rounds to ±infinity.
+double to_double(const rational& a);
+
+// Exact arithmetic; divide throws error(division_by_zero) for a zero divisor.
+rational add(const rational& a, const rational& b);
+rational subtract(const rational& a, const rational& b);
+rational multiply(const rational& a, const rational& b);
+rational divide(const rational& a, const rational& b);
+rational minus(const rational& a);
+int sign(const rational& a) noexcept;
+
+}  // namespace quadratic::detail
+
+#endif  // QUADRATIC_RATIONAL_HPP

@@ -1,0 +1,93 @@
+// discriminant: the working of one equation in either number kind.
+#include <cmath>
+#include <utility>
+
+#include "binary64.hpp"
+#include "decimal.hpp"
+#include "failures.hpp"
+#include "quadratic/solver.hpp"
+#include "rational.hpp"
+
+namespace quadratic {
+
+namespace {
+
+// The kind-specific steps, as overloads over the two value types.
+decimal read_as(std::string_view text, const decimal*) { return detail::read_decimal(text); }
+rational read_as(std::string_view text, const rational*) { return detail::read_rational(text); }
+
+decimal small_int(int v, const decimal*) { return detail::decimal_from_int(v); }
+rational small_int(int v, const rational*) { return rational{mpq_class(v)}; }
+
+// D > 0, with NaN an invalid operation (Dec's signalling comparison).
+bool is_positive(const decimal& d) { return detail::compare_signal(d, decimal()) > 0; }
+bool is_positive(const rational& d) { return detail::sign(d) > 0; }
+bool is_zero_value(const decimal& d) { return detail::is_zero(d); }
+bool is_zero_value(const rational& d) { return detail::sign(d) == 0; }
+
+// The divisor 2·a is zero only when the equation is not quadratic; that is
+// a division by zero whatever the dividend (an infinite dividend would
+// otherwise give an infinite "root" without any condition).
+template <class T>
+T divide_by_two_a(const T& dividend, const T& two_a) {
+    if (is_zero_value(two_a)) detail::throw_division_by_zero();
+    return detail::divide(dividend, two_a);
+}
+
+template <class T>
+T coefficient_as(const coefficient& c) {
+    if (const auto* text = std::get_if<std::string_view>(&c.value)) return read_as(*text, static_cast<T*>(nullptr));
+    const number& n = *std::get<const number*>(c.value);
+    if (const auto* same = std::get_if<T>(&n)) return *same;
+    return read_as(to_string(n), static_cast<T*>(nullptr));
+}
+
+template <class T>
+std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb, const coefficient& cc,
+                                    bool full_output) {
+    using detail::add;
+    using detail::minus;
+    using detail::multiply;
+    using detail::subtract;
+    constexpr T* tag = nullptr;
+
+    const T a = coefficient_as<T>(ca);
+    const T b = coefficient_as<T>(cb);
+    const T c = coefficient_as<T>(cc);
+
+    T d = subtract(multiply(b, b), multiply(multiply(small_int(4, tag), a), c));
+
+    solution res{number(d), std::nullopt, {}};
+    if (is_positive(d)) {
+        const double root = std::sqrt(detail::to_double(d));
+        T sqrt_d = read_as(detail::shortest_text(root), tag);
+        T x1 = divide_by_two_a(add(minus(b), sqrt_d), multiply(small_int(2, tag), a));
+        T x2 = divide_by_two_a(subtract(minus(b), sqrt_d), multiply(small_int(2, tag), a));
+        res.Dsqrt.emplace(std::move(sqrt_d));
+        res.Xs.reserve(2);
+        res.Xs.emplace_back(std::move(x1));
+        res.Xs.emplace_back(std::move(x2));
+    } else if (is_zero_value(d)) {
+        res.Dsqrt.emplace(read_as("0", tag));
+        res.Xs.emplace_back(divide_by_two_a(minus(b), multiply(small_int(2, tag), a)));
+    }
+    if (!full_output) return std::move(res.Xs);
+    return res;
+}
+
+}  // namespace
+
+kind kind_of(const number& n) noexcept { return std::holds_alternative<decimal>(n) ? Dec : Frc; }
+
+number read_number(std::string_view text, kind func) {
+    if (func == Dec) return detail::read_decimal(text);
+    return detail::read_rational(text);
+}
+
+std::variant<solution, roots> discriminant(coefficient a, coefficient b, coefficient c, kind func,
+                                           bool full_output) {
+    if (func == Dec) return solve<decimal>(a, b, c, full_output);
+    return solve<rational>(a, b, c, full_output);
+}
+
+}  // namespace quadratic

@@ -1,0 +1,123 @@
+// Result texts: the display form, the report and the factored form.
+#include <ostream>
+
+#include "decimal.hpp"
+#include "quadratic/solver.hpp"
+#include "rational.hpp"
+
+namespace quadratic {
+
+namespace {
+
+void append_number(std::string& out, const number& n) {
+    if (const auto* d = std::get_if<decimal>(&n)) {
+        detail::append_text(out, *d);
+    } else {
+        detail::append_text(out, std::get<rational>(n));
+    }
+}
+
+// Trims the text appended to `out` from `from` on to its display form: zeros
+// after a decimal point go, and the point too when nothing follows it, but
+// only when nothing but digits follows the point.
+void trim_to_display(std::string& out, std::size_t from) {
+    const std::size_t point = out.find('.', from);
+    if (point == std::string::npos) return;
+    for (std::size_t i = point + 1; i < out.size(); ++i)
+        if (out[i] < '0' || out[i] > '9') return;
+    std::size_t end = out.size();
+    while (end > point + 1 && out[end - 1] == '0') --end;
+    if (end == point + 1) --end;
+    out.resize(end);
+}
+
+void append_display(std::string& out, const number& n) {
+    const std::size_t at = out.size();
+    append_number(out, n);
+    trim_to_display(out, at);
+}
+
+int sign_of(const number& n) {
+    if (const auto* d = std::get_if<decimal>(&n)) return detail::sign(*d);
+    return detail::sign(std::get<rational>(n));
+}
+
+}  // namespace
+
+std::string to_string(const number& n) {
+    std::string s;
+    append_number(s, n);
+    return s;
+}
+
+std::string display(const number& n) {
+    std::string s;
+    append_display(s, n);
+    return s;
+}
+
+void append_res(std::string& out, const solution& res, std::string_view var) {
+    out += "\nD = ";
+    append_number(out, res.discr);
+    out += "\n√D = ";
+    if (res.Dsqrt) {
+        append_display(out, *res.Dsqrt);
+    } else {
+        out += "None";
+    }
+    out += '\n';
+    switch (res.Xs.size()) {
+        case 0:
+            out += "Немає коренів\n";
+            break;
+        case 1:
+            out.append(var).append(" = ");
+            append_display(out, res.Xs[0]);
+            out += '\n';
+            break;
+        default:
+            for (std::size_t i = 0; i < res.Xs.size(); ++i) {
+                out.append(var).append(std::to_string(i + 1)).append(" = ");
+                append_display(out, res.Xs[i]);
+                out += '\n';
+            }
+            break;
+    }
+}
+
+void print_res(const solution& res, std::string_view var, std::ostream& out) {
+    std::string text;
+    append_res(text, res, var);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string to_multipliers(std::string_view a, const std::vector<number>& xs, std::string_view var) {
+    std::string out;
+    if (a == "-1") {
+        out = "-";
+    } else if (a != "1") {
+        out = a;
+    }
+    for (const number& x : xs) {
+        const int s = sign_of(x);
+        if (s == 0) {
+            out.append(var);
+            continue;
+        }
+        out += '(';
+        out.append(var).append(s > 0 ? " - " : " + ");
+        const std::size_t at = out.size();
+        append_number(out, x);
+        if (s < 0 && out[at] == '-') out.erase(at, 1);  // the absolute value
+        trim_to_display(out, at);
+        out += ')';
+    }
+    if (xs.size() == 1) out += "^2";
+    return out;
+}
+
+std::string to_multipliers(const number& a, const std::vector<number>& xs, std::string_view var) {
+    return to_multipliers(to_string(a), xs, var);
+}
+
+}  // namespace quadratic

@@ -1,0 +1,151 @@
+// discriminant on the cases that pin down the order of operations, the
+// exponents kept by the decimal arithmetic and the failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quadratic/solver.hpp"
+
+namespace {
+
+using quadratic::Dec;
+using quadratic::Frc;
+
+struct solved {
+    std::string d, dsqrt;  // dsqrt "" when empty
+    std::vector<std::string> xs;
+};
+
+solved solve(const char* a, const char* b, const char* c, quadratic::kind k) {
+    const auto res = std::get<quadratic::solution>(quadratic::discriminant(a, b, c, k, true));
+    solved s{quadratic::to_string(res.discr), res.Dsqrt ? quadratic::to_string(*res.Dsqrt) : "", {}};
+    for (const auto& x : res.Xs) s.xs.push_back(quadratic::to_string(x));
+    return s;
+}
+
+struct case_row {
+    const char *a, *b, *c;
+    quadratic::kind k;
+    solved want;
+    const char* why;
+};
+
+TEST(Discriminant, WorkingAsTheFormulaGivesIt) {
+    const case_row rows[] = {
+        {"1", "-5", "6", Dec, {"1", "1.0", {"3.0", "2.0"}}, "sqrt read from the text 1.0 keeps its exponent"},
+        {"1", "-11", "10", Dec, {"81", "9.0", {"10.0", "1.0"}}, "roots in formula order"},
+        {"1", "2", "1", Dec, {"0", "0", {"-1"}}, "zero D reads the text 0"},
+        {"1", "0", "0", Dec, {"0", "0", {"0"}}, "negating zero gives +0"},
+        {"1", "0", "1", Dec, {"-4", "", {}}, "negative D: no sqrt, no roots"},
+        {"-1", "0", "4", Dec, {"16", "4.0", {"-2.0", "2.0"}}, "negative a puts the smaller root first"},
+        {"1", "1.50", "0", Dec, {"2.2500", "1.5", {"0.00", "-1.50"}}, "exponents kept through b*b"},
+        {"2", "-4", "-6", Frc, {"64", "8", {"3", "-1"}}, "rational perfect square"},
+        {"1/2", "-3/2", "1", Frc, {"1/4", "1/2", {"2", "1"}}, "fractions"},
+        {"1", "-5", "6", Frc, {"1", "1", {"3", "2"}}, "sqrt text 1.0 is the rational 1"},
+        {"1", "1", "1", Frc, {"-3", "", {}}, "no real roots"},
+        {"1.0", "2", "1", Dec, {"0.0", "0", {"-1"}}, "D keeps the exponent of 4*1.0"},
+        {"1", "-3", "1", Dec, {"5", "2.23606797749979", {"2.618033988749895", "0.381966011250105"}}, "sqrt of 5 from a double"},
+        {"1", "123456789012345678901234567890", "0", Dec,
+         {"1.524157875323883675049535156E+58", "1.2345678901234568E+29", {"5.4938271605E+11", "-1.234567890123456794506172840E+29"}},
+         "coefficients beyond 28 digits are read whole; D rounds"},
+        {"1E+6", "0", "-1E-1000", Dec, {"4E-994", "0", {"0.000000", "0.000000"}}, "sqrt of a tiny D is the double zero"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c + ": " + r.why);
+        const solved got = solve(r.a, r.b, r.c, r.k);
+        EXPECT_EQ(got.d, r.want.d);
+        EXPECT_EQ(got.dsqrt, r.want.dsqrt);
+        EXPECT_EQ(got.xs, r.want.xs);
+    }
+}
+
+TEST(Discriminant, RationalRootsAreHalvesOfTheDoublesText) {
+    // sqrt(8) = 2.8284271247461903 as a double's shortest text.
+    const solved s = solve("1", "0", "-2", Frc);
+    EXPECT_EQ(s.d, "8");
+    EXPECT_EQ(s.dsqrt, "28284271247461903/10000000000000000");
+    EXPECT_EQ(s.xs, (std::vector<std::string>{"28284271247461903/20000000000000000",
+                                              "-28284271247461903/20000000000000000"}));
+}
+
+TEST(Discriminant, FullOutputOffGivesTheRootsAlone) {
+    const auto r = std::get<quadratic::roots>(quadratic::discriminant("1", "-5", "6"));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(quadratic::to_string(r[0]), "3.0");
+    EXPECT_EQ(quadratic::to_string(r[1]), "2.0");
+}
+
+TEST(Discriminant, NumbersOfTheKindAreTakenUnchanged) {
+    const quadratic::number a = quadratic::read_number("1.00", Dec);
+    const quadratic::number b = quadratic::read_number("-3/2", Frc);
+    const solved s = [&] {
+        const auto res = std::get<quadratic::solution>(quadratic::discriminant(a, "0", "-1", Dec, true));
+        return solved{quadratic::to_string(res.discr), "", {}};
+    }();
+    EXPECT_EQ(s.d, "4.00");
+    const auto res = std::get<quadratic::solution>(quadratic::discriminant("1", b, "0", Frc, true));
+    EXPECT_EQ(quadratic::to_string(res.discr), "9/4");
+}
+
+struct failing_row {
+    const char *a, *b, *c;
+    quadratic::kind k;
+    quadratic::failure want;
+    const char* why;
+};
+
+TEST(Discriminant, Failures) {
+    using F = quadratic::failure;
+    const failing_row rows[] = {
+        {"0", "1", "1", Dec, F::division_by_zero, "not a quadratic"},
+        {"0", "1", "1", Frc, F::division_by_zero, "not a quadratic"},
+        {"0", "0", "1", Dec, F::division_by_zero, "zero divided by zero 2a"},
+        {"0", "1E+200", "1", Dec, F::division_by_zero, "infinite sqrt over zero 2a is still division by zero"},
+        {"abc", "1", "1", Dec, F::unreadable, "text"},
+        {"1", "1", "x", Frc, F::unreadable, "text"},
+        {"1", "3/-4", "1", Frc, F::unreadable, "signed denominator"},
+        {"1", "1/0", "1", Frc, F::unreadable, "zero denominator"},
+        {"inf", "1", "1", Frc, F::unreadable, "no infinities among rationals"},
+        {"NaN", "1", "1", Dec, F::invalid_operation, "quiet NaN fails in the comparison"},
+        {"1", "sNaN", "1", Dec, F::invalid_operation, "signalling NaN fails in its first operation"},
+        {"Infinity", "0", "0", Dec, F::invalid_operation, "infinity times zero"},
+        {"1", "Infinity", "Infinity", Dec, F::invalid_operation, "infinity minus infinity"},
+        {"1", "1E+999998", "0", Dec, F::overflow, "b*b beyond the exponent range"},
+        {"1", "1E+200", "0", Frc, F::beyond_double, "D beyond the range of doubles"},
+        {"1", "1E+1000000000", "0", Dec, F::unreadable, "exponent beyond what decimals can hold"},
+        {"1", "1E+1000001", "0", Frc, F::unreadable, "exponent beyond the rational bound"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c + ": " + r.why);
+        try {
+            quadratic::discriminant(r.a, r.b, r.c, r.k, true);
+            ADD_FAILURE() << "no failure";
+        } catch (const quadratic::error& e) {
+            EXPECT_EQ(e.what_failed, r.want) << e.what();
+            const std::string what = e.what();
+            EXPECT_FALSE(what.empty());
+            EXPECT_EQ(what.find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(Discriminant, DecimalBeyondDoublesIsNoFailure) {
+    // D = 1E+400 is infinite as a double: the sqrt is Infinity and the roots
+    // follow the arithmetic.
+    const solved s = solve("1", "1E+200", "0", Dec);
+    EXPECT_EQ(s.d, "1.000000000000000000000000000E+400");  // 1E+400 - 0 aligns to exponent 0, then rounds
+    EXPECT_EQ(s.dsqrt, "Infinity");
+    EXPECT_EQ(s.xs, (std::vector<std::string>{"Infinity", "-Infinity"}));
+}
+
+TEST(Discriminant, ReadsAThenBThenC) {
+    try {
+        quadratic::discriminant("a?", "b?", "c?", Dec, true);
+        FAIL();
+    } catch (const quadratic::error& e) {
+        EXPECT_NE(std::string(e.what()).find("a?"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
