@@ -39,19 +39,19 @@ const decimal& dec_y() {
 }
 
 void dec_add(benchmark::State& state) {
-    if (!expect(state, to_text(add(dec_x(), dec_y())) == "-9876541.976419764197642554420", "add")) return;
+    if (!expect(state, to_text(add(dec_x(), dec_y())) == "-9876541.976419764197641976420", "add")) return;
     for (auto _ : state) benchmark::DoNotOptimize(add(dec_x(), dec_y()));
 }
 BENCHMARK(dec_add);
 
 void dec_multiply(benchmark::State& state) {
-    if (!expect(state, to_text(multiply(dec_x(), dec_y())) == "-12193263.11263526900013717421", "multiply")) return;
+    if (!expect(state, to_text(multiply(dec_x(), dec_y())) == "-12193263.11370217952261850326", "multiply")) return;
     for (auto _ : state) benchmark::DoNotOptimize(multiply(dec_x(), dec_y()));
 }
 BENCHMARK(dec_multiply);
 
 void dec_divide(benchmark::State& state) {
-    if (!expect(state, to_text(divide(dec_y(), dec_x())) == "-8000000.072900000663390006037", "divide")) return;
+    if (!expect(state, to_text(divide(dec_y(), dec_x())) == "-8000000.072900000663390006043", "divide")) return;
     for (auto _ : state) benchmark::DoNotOptimize(divide(dec_y(), dec_x()));
 }
 BENCHMARK(dec_divide);
