@@ -368,18 +368,18 @@ struct generator {
         return mpz_class(s, 10);
     }
 
-    i64 length(i64 max_len, i64 p) {
+    i64 length(i64 min_len, i64 max_len, i64 p) {
         switch (uniform(0, 3)) {
-            case 0: return uniform(1, 3);
-            case 1: return std::clamp<i64>(p + uniform(-3, 3), 1, max_len);
-            default: return uniform(1, max_len);
+            case 0: return std::min(min_len + uniform(0, 2), max_len);
+            case 1: return std::clamp<i64>(p + uniform(-3, 3), min_len, max_len);
+            default: return uniform(min_len, max_len);
         }
     }
 
-    operand value(i64 max_len, i64 p, i64 exp) {
+    operand value(i64 min_len, i64 max_len, i64 p, i64 exp) {
         operand x;
         x.neg = chance(50);
-        x.coef = chance(4) ? mpz_class(0) : coefficient(length(max_len, p));
+        x.coef = chance(4) ? mpz_class(0) : coefficient(length(min_len, max_len, p));
         x.exp = exp;
         return x;
     }
@@ -427,17 +427,20 @@ operand keep_readable(operand x) {
     return x;
 }
 
-enum class op { add, subtract, multiply, divide };
+// multiply_integers is the product through exact GMP integers, called
+// directly so that short operands exercise its rounding as well.
+enum class op { add, subtract, multiply, multiply_integers, divide };
 const char* op_name(op o) {
     switch (o) {
         case op::add: return "+";
         case op::subtract: return "-";
         case op::multiply: return "*";
+        case op::multiply_integers: return "* (GMP)";
         default: return "/";
     }
 }
 
-std::pair<operand, operand> operands_for(generator& g, op o, const context& ctx, i64 max_len) {
+std::pair<operand, operand> operands_for(generator& g, op o, const context& ctx, i64 min_len, i64 max_len) {
     const i64 p = ctx.digits;
     // decNumber's addition mishandles an operand longer than the precision
     // when the other one lies below the rounding digit but overlaps the
@@ -447,8 +450,8 @@ std::pair<operand, operand> operands_for(generator& g, op o, const context& ctx,
     // 28 digits first, √D has at most 17), so sums are tested with
     // operands of up to the precision.
     if (o == op::add || o == op::subtract) max_len = std::min(max_len, p);
-    operand a = g.value(max_len, p, 0);
-    operand b = g.value(max_len, p, 0);
+    operand a = g.value(min_len, max_len, p, 0);
+    operand b = g.value(min_len, max_len, p, 0);
     const i64 la = digits(a.coef), lb = digits(b.coef);
     if (g.chance(10) && o == op::divide) b.coef = 0;
     switch (o) {
@@ -461,7 +464,8 @@ std::pair<operand, operand> operands_for(generator& g, op o, const context& ctx,
             if (g.chance(5)) b = a, b.neg = !b.neg;  // exact cancellation
             break;
         }
-        case op::multiply: {
+        case op::multiply:
+        case op::multiply_integers: {
             const i64 target = g.result_exponent(ctx, la + lb);
             a.exp = g.chance(50) ? g.uniform(-40, 40) : g.uniform(-1500000, 1500000);
             b.exp = target - a.exp;
@@ -482,7 +486,8 @@ outcome exact_result(op o, const operand& a, const operand& b, const context& ct
     switch (o) {
         case op::add: return exact_add(a, b, false, ctx);
         case op::subtract: return exact_add(a, b, true, ctx);
-        case op::multiply: return exact_multiply(a, b, ctx);
+        case op::multiply:
+        case op::multiply_integers: return exact_multiply(a, b, ctx);
         default: return exact_divide(a, b, ctx);
     }
 }
@@ -494,6 +499,7 @@ outcome layer_result(op o, const decimal& a, const decimal& b, const context& ct
         case op::add: status = add(r, a, b, ctx); break;
         case op::subtract: status = subtract(r, a, b, ctx); break;
         case op::multiply: status = multiply(r, a, b, ctx); break;
+        case op::multiply_integers: status = multiply_by_integers(r, a, b, ctx); break;
         default: status = divide(r, a, b, ctx); break;
     }
     return {to_text(r), status};
@@ -517,13 +523,13 @@ std::string condition_names(std::uint32_t c) {
 }
 
 // Runs `count` random cases of `o`; stops at the first few mismatches.
-void run_operation(op o, std::uint64_t count, i64 max_len, std::uint64_t salt) {
+void run_operation(op o, std::uint64_t count, i64 min_len, i64 max_len, std::uint64_t salt) {
     generator g(seed() * 8 + salt);
     int failures = 0;
     const bool all = std::getenv("QUADRATIC_ALL_FAILURES") != nullptr;
     for (std::uint64_t i = 0; i < count && (all || failures < 5); ++i) {
         const context ctx = g.random_context();
-        const auto [a, b] = operands_for(g, o, ctx, max_len);
+        const auto [a, b] = operands_for(g, o, ctx, min_len, max_len);
         const std::string ta = operand_text(a), tb = operand_text(b);
         const outcome want = exact_result(o, a, b, ctx);
         const outcome got = layer_result(o, read_decimal(ta), read_decimal(tb), ctx);
@@ -534,14 +540,24 @@ void run_operation(op o, std::uint64_t count, i64 max_len, std::uint64_t salt) {
                           << "\n  exact: " << want.text << ' ' << condition_names(want.conds);
         }
     }
-    std::printf("[ seed %" PRIu64 ", %" PRIu64 " cases of %s, operands of 1 to %" PRId64 " digits%s ]\n", seed(), count,
-                op_name(o), max_len, o == op::add || o == op::subtract ? " (at most the precision)" : "");
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " cases of %s, operands of %" PRId64 " to %" PRId64 " digits%s ]\n",
+                seed(), count, op_name(o), min_len, max_len,
+                o == op::add || o == op::subtract ? " (at most the precision)" : "");
 }
 
-TEST(DecimalVersusExact, Add) { run_operation(op::add, cases_per_operation(), 60, 1); }
-TEST(DecimalVersusExact, Subtract) { run_operation(op::subtract, cases_per_operation(), 60, 2); }
-TEST(DecimalVersusExact, Multiply) { run_operation(op::multiply, cases_per_operation(), 60, 3); }
-TEST(DecimalVersusExact, Divide) { run_operation(op::divide, cases_per_operation(), 60, 4); }
+TEST(DecimalVersusExact, Add) { run_operation(op::add, cases_per_operation(), 1, 60, 1); }
+TEST(DecimalVersusExact, Subtract) { run_operation(op::subtract, cases_per_operation(), 1, 60, 2); }
+TEST(DecimalVersusExact, Multiply) { run_operation(op::multiply, cases_per_operation(), 1, 60, 3); }
+TEST(DecimalVersusExact, Divide) { run_operation(op::divide, cases_per_operation(), 1, 60, 4); }
+// The product through GMP integers on short operands (every rounding
+// boundary is cheap to reach there) and, through the dispatching multiply,
+// long operands on both sides of the length where it takes over.
+TEST(DecimalVersusExact, MultiplyThroughIntegers) {
+    run_operation(op::multiply_integers, cases_per_operation(), 1, 60, 7);
+}
+TEST(DecimalVersusExact, LongProductsAroundTheCrossover) {
+    run_operation(op::multiply, cases_per_operation() / 10, product_crossover - 40, 2 * product_crossover + 100, 8);
+}
 
 // The oracle itself on cases worked by hand, so that a fault shared by the
 // oracle and the layer cannot hide.
@@ -742,7 +758,7 @@ TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
             x.exp = e;
             x.neg = q < 0;
         } else {
-            x = g.value(60, 17, g.uniform(-420, 330));
+            x = g.value(1, 60, 17, g.uniform(-420, 330));
         }
         x = keep_readable(x);
         mpz_class n = x.coef, d = 1;
