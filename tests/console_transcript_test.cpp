@@ -248,7 +248,7 @@ TEST(Transcript, Limits) {
     std::string longest = "1 2 1";
     longest.resize(64 * MiB, ' ');
     const std::string over = std::string(64 * MiB + 1, '7');
-    const std::string far_over = "1 2 " + std::string(80 * MiB, '1');
+    const std::string far_over = "1 2 " + std::string(66 * MiB, '1');
     const struct {
         std::string name, input;
         std::vector<std::string> answers;
