@@ -19,3 +19,10 @@ foreach(target IN LISTS QUADRATIC_FUZZ_TARGETS)
   add_test(NAME fuzz_seeds.${target}
     COMMAND fuzz_replay_${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${target})
 endforeach()
+
+# Hostile inputs and faults through the built program: every row must give
+# its answer; time and memory are reported (also into hostile_inputs.txt in
+# the build directory), and only the per-row watchdog fails on time.
+add_test(NAME hostile_inputs COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/hostile_inputs.sh $<TARGET_FILE:quadratic>)
+set_tests_properties(hostile_inputs PROPERTIES TIMEOUT 1500
+  ENVIRONMENT "QUADRATIC_HOSTILE_REPORT=${CMAKE_BINARY_DIR}/hostile_inputs.txt")

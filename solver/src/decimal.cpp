@@ -558,8 +558,11 @@ bool read_small(decimal& r, std::string_view t) {
         bool eneg = false;
         if (i < n && (t[i] == '+' || t[i] == '-')) eneg = t[i++] == '-';
         const std::size_t first = i;
-        for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) exponent = exponent * 10 + (t[i] - '0');
-        if (i == first || i != n || i - first > 8) return false;
+        for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) {
+            if (i - first == 8) return false;  // longer exponents: the full reader
+            exponent = exponent * 10 + (t[i] - '0');
+        }
+        if (i == first || i != n) return false;
         if (eneg) exponent = -exponent;
     }
     store(r, c, count_digits(c), exponent - fraction, neg);
@@ -730,7 +733,9 @@ void append_text(std::string& out, const decimal& a) {
 double to_double(const decimal& a) {
     // glibc's strtod rounds correctly; under the "C" locale the text's point
     // is always the decimal point. Out of range it gives ±HUGE_VAL or a
-    // subnormal/zero, which is what we want.
+    // subnormal/zero, which is what we want. It reads no sNaN (it would
+    // give 0): every NaN is NaN.
+    if (decNumberIsNaN(num(a))) return std::numeric_limits<double>::quiet_NaN();
     std::string text;
     append_text(text, a);
     return strtod_l(text.c_str(), nullptr, c_locale());
@@ -938,8 +943,6 @@ std::string to_text(const decimal& a) {
 double to_double(const decimal& a) {
     double d;
     if (small_to_double(num(a), d)) return d;
-    // strtod reads no sNaN (it would give 0); every NaN is NaN.
-    if (decNumberIsNaN(num(a))) return std::numeric_limits<double>::quiet_NaN();
     return decnumber::to_double(a);
 }
 
