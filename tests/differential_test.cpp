@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "binary64.hpp"
 #include "decimal.hpp"
 #include "exact.hpp"
 #include "rational.hpp"
@@ -494,6 +495,40 @@ TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
         }
     }
     std::printf("[ seed %" PRIu64 ", %" PRIu64 " decimals converted to double ]\n", seed(), count);
+}
+
+// The square root's text against the exact shortest digits (the nearest
+// of the shortest round-trip candidates) and the positional/exponent rule.
+TEST(ShortestTextVersusExact, DigitsAndForm) {
+    for (const auto& [v, text] : {std::pair{8.0, "8.0"}, {1.0, "1.0"}, {std::sqrt(2.0), "1.4142135623730951"},
+                                  {1e-4, "0.0001"}, {1e16, "1e+16"}, {1.5e-5, "1.5e-05"}, {0.0, "0e+00"},
+                                  {7.220522835545291e+18, "7.220522835545291e+18"}, {HUGE_VAL, "inf"}})
+        EXPECT_EQ(sqrt_text(v), text);
+    generator g(seed() * 8 + 9);
+    const std::uint64_t count = cases_per_operation() / 5;
+    int failures = 0;
+    for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
+        double v;
+        if (g.chance(50)) {
+            std::uint64_t bits = g.rng() & 0x7fefffffffffffffULL;
+            std::memcpy(&v, &bits, sizeof v);
+        } else {
+            // Square roots of integers and of short decimals, as the program
+            // takes them, and values near the form's boundaries.
+            switch (g.uniform(0, 3)) {
+                case 0: v = std::sqrt(static_cast<double>(g.uniform(1, i64(1) << 60))); break;
+                case 1: v = std::sqrt(static_cast<double>(g.uniform(1, 1000000)) / 1000.0); break;
+                case 2: v = g.chance(30) ? 1e-4 : std::nextafter(1e-4, g.chance(50) ? 0.0 : 1.0); break;
+                default: v = g.chance(30) ? 1e16 : std::nextafter(1e16, g.chance(50) ? 0.0 : HUGE_VAL); break;
+            }
+        }
+        const std::string want = sqrt_text(v), got = shortest_text(v);
+        if (got != want) {
+            ++failures;
+            ADD_FAILURE() << double_text(v) << ": layer " << got << ", exact " << want;
+        }
+    }
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " doubles written ]\n", seed(), count);
 }
 
 }  // namespace
