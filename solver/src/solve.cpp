@@ -1,5 +1,6 @@
 // discriminant: the working of one equation in either number kind.
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "binary64.hpp"
@@ -59,6 +60,18 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
     const T b = coefficient_as<T>(cb);
     const T c = coefficient_as<T>(cc);
 
+    // The record is built where it is returned from: moving a GMP rational
+    // allocates anew.
+    std::variant<solution, roots> out(std::in_place_index<0>);
+    solution& res = std::get<0>(out);
+    if constexpr (std::is_same_v<T, rational>) {
+        if (detail::small_working(a, b, c, res)) {
+            if (!full_output) out = roots(std::move(res.Xs));
+            return out;
+        }
+        res = solution{};
+    }
+
     // One step after another, as the working goes (b², then 4·a, then
     // (4·a)·c): the order decides which failure is reported, and the order
     // in which a compiler evaluates function arguments is unspecified.
@@ -68,7 +81,6 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
 
     // −b and 2·a serve both roots: the same operations on the same values,
     // so computing them once changes no result.
-    solution res;
     if (is_positive(d)) {
         char text[detail::shortest_text_room];
         const std::size_t length = detail::shortest_text(std::sqrt(detail::to_double(d)), text);
@@ -79,13 +91,6 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
         T x1 = divide_by_two_a(sum, two_a);
         const T difference = subtract(minus_b, sqrt_d);
         T x2 = divide_by_two_a(difference, two_a);
-        if (!full_output) {
-            roots xs;
-            xs.reserve(2);
-            xs.emplace_back(std::move(x1));
-            xs.emplace_back(std::move(x2));
-            return xs;
-        }
         res.Dsqrt.emplace(std::move(sqrt_d));
         res.Xs.reserve(2);
         res.Xs.emplace_back(std::move(x1));
@@ -93,18 +98,12 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
     } else if (is_zero_value(d)) {
         const T minus_b = minus(b);
         T x = divide_by_two_a(minus_b, multiply(small_int(2, tag), a));
-        if (!full_output) {
-            roots xs;
-            xs.emplace_back(std::move(x));
-            return xs;
-        }
         res.Dsqrt.emplace(read_as("0", tag));
         res.Xs.emplace_back(std::move(x));
-    } else if (!full_output) {
-        return roots{};
     }
-    res.discr = std::move(d);
-    return res;
+    res.discr.emplace<T>(std::move(d));
+    if (!full_output) out = roots(std::move(res.Xs));
+    return out;
 }
 
 }  // namespace
