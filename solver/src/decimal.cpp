@@ -200,7 +200,14 @@ locale_t c_locale() {
 
 // ---- Value type ----
 
-decimal::decimal() noexcept { decNumberZero(reinterpret_cast<decNumber*>(inline_storage)); }
+decimal::decimal() noexcept {
+    // decNumberZero, inline: +0 with exponent 0.
+    decNumber* z = reinterpret_cast<decNumber*>(inline_storage);
+    z->digits = 1;
+    z->exponent = 0;
+    z->bits = 0;
+    z->lsu[0] = 0;
+}
 
 decimal::decimal(const decimal& other) {
     const std::size_t need = bytes_for(num(other)->digits);
@@ -523,6 +530,8 @@ bool read_small(decimal& r, std::string_view t) {
         neg = t[0] == '-';
         ++i;
     }
+    // The first 19 significant digits gather in 64 bits, the rest in 128.
+    std::uint64_t head = 0;
     u128 c = 0;
     int significant = 0, seen = 0, fraction = 0;
     bool point = false;
@@ -532,8 +541,14 @@ bool read_small(decimal& r, std::string_view t) {
             ++seen;
             if (point) ++fraction;
             if (significant || ch != '0') {
-                if (++significant > small_digits) return false;
-                c = c * 10 + static_cast<unsigned>(ch - '0');
+                ++significant;
+                if (significant <= 19) {
+                    head = head * 10 + static_cast<unsigned>(ch - '0');
+                    c = head;
+                } else {
+                    if (significant > small_digits) return false;
+                    c = c * 10 + static_cast<unsigned>(ch - '0');
+                }
             }
         } else if (ch == '.' && !point) {
             point = true;

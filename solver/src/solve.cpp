@@ -17,7 +17,11 @@ namespace {
 decimal read_as(std::string_view text, const decimal*) { return detail::read_decimal(text); }
 rational read_as(std::string_view text, const rational*) { return detail::read_rational(text); }
 
-decimal small_int(int v, const decimal*) { return detail::decimal_from_int(v); }
+// The decimals 2 and 4, made once.
+const decimal& small_int(int v, const decimal*) {
+    static const decimal two = detail::decimal_from_int(2), four = detail::decimal_from_int(4);
+    return v == 2 ? two : four;
+}
 // The rationals 2 and 4, made once.
 const rational& small_int(int v, const rational*) {
     static const rational two{mpq_class(2)}, four{mpq_class(4)};
