@@ -433,7 +433,10 @@ bool finish(decimal& r, u128 c, std::int64_t e, bool neg, bool sticky, const det
 
 // The to-scientific-string text of a finite number of up to 64 digits,
 // written straight from its units.
-bool append_small_text(std::string& out, const decNumber* x) {
+// With `display` set, zeros at the end of a fraction go, and the point too
+// when no digit follows it (the display form); with `absolute` the sign is
+// left out.
+bool append_small_text(std::string& out, const decNumber* x, bool display = false, bool absolute = false) {
     const int n = x->digits;
     if ((x->bits & DECSPECIAL) || n > 64) return false;
     char digits[66];
@@ -457,7 +460,7 @@ bool append_small_text(std::string& out, const decNumber* x) {
     const std::int64_t adjusted = e + n - 1;
     char buf[100];
     char* p = buf;
-    if (x->bits & DECNEG) *p++ = '-';
+    if ((x->bits & DECNEG) && !absolute) *p++ = '-';
     if (e <= 0 && adjusted >= -6) {
         if (e == 0) {
             std::memcpy(p, digits, static_cast<std::size_t>(n));
@@ -476,6 +479,10 @@ bool append_small_text(std::string& out, const decNumber* x) {
                 for (int k = 0; k < -before; ++k) *p++ = '0';
                 std::memcpy(p, digits, static_cast<std::size_t>(n));
                 p += n;
+            }
+            if (display) {
+                while (p[-1] == '0') --p;
+                if (p[-1] == '.') --p;
             }
         }
     } else {
@@ -936,6 +943,10 @@ int sign(const decimal& a) noexcept {
 
 void append_text(std::string& out, const decimal& a) {
     if (!append_small_text(out, num(a))) decnumber::append_text(out, a);
+}
+
+bool append_display(std::string& out, const decimal& a, bool absolute) {
+    return append_small_text(out, num(a), true, absolute);
 }
 
 std::string to_text(const decimal& a) {

@@ -120,6 +120,11 @@ int sign(const decimal& a) noexcept;
 // The to-scientific-string text (3.0, 1E+3, -Infinity, NaN).
 std::string to_text(const decimal& a);
 void append_text(std::string& out, const decimal& a);
+// The display form (zeros ending a fraction removed, and then a bare
+// point), without the sign when `absolute` is set; false, with nothing
+// appended, for a value the caller must trim from the text form (a
+// special value or more than 64 digits).
+bool append_display(std::string& out, const decimal& a, bool absolute);
 
 // The double nearest to the exact value; beyond the range of doubles ±inf.
 double to_double(const decimal& a);
