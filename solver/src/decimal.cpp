@@ -866,24 +866,50 @@ void check(std::uint32_t status) {
     throw_invalid_operation();
 }
 
-decimal read_decimal(std::string_view text) {
-    decimal r;
-    if (read_small(r, text)) return r;
+bool try_read_decimal(decimal& r, std::string_view text) {
+    if (read_small(r, text)) return true;
     const std::int64_t digits = numeral_digits(text);
-    if (digits < 0) throw_unreadable(text, Dec);
-    if (digits > max_exponent) throw_exponent_range(text, Dec);
+    if (digits < 0 || digits > max_exponent) return false;
     context wide;
     wide.digits = static_cast<std::int32_t>(digits);
     wide.emax = max_exponent;
     wide.emin = -max_exponent;
     const std::uint32_t status = from_string(r, text, wide);
-    if (status & cond::conversion_syntax) throw_unreadable(text, Dec);
+    if (status & cond::insufficient_storage) throw std::bad_alloc();
     // Anything that changed the value or its exponent means it cannot be
     // held as written.
+    return (status & (cond::failing | cond::overflow | cond::underflow | cond::inexact | cond::rounded |
+                      cond::clamped)) == 0;
+}
+
+decimal read_decimal(std::string_view text) {
+    {
+        decimal r;
+        if (try_read_decimal(r, text)) return r;
+    }
+    throw_read_failure(text);
+}
+
+void throw_read_failure(std::string_view text) {
+    // The failure, found again and thrown with no value alive (unwinding
+    // then has nothing to clean here).
+    const std::int64_t digits = numeral_digits(text);
+    if (digits < 0) throw_unreadable(text, Dec);
+    if (digits > max_exponent) throw_exponent_range(text, Dec);
+    std::uint32_t status;
+    {
+        context wide;
+        wide.digits = static_cast<std::int32_t>(digits);
+        wide.emax = max_exponent;
+        wide.emin = -max_exponent;
+        decimal r;
+        status = from_string(r, text, wide);
+    }
+    if (status & cond::conversion_syntax) throw_unreadable(text, Dec);
     if (status & (cond::overflow | cond::underflow | cond::inexact | cond::rounded | cond::clamped))
         throw_exponent_range(text, Dec);
     check(status);
-    return r;
+    throw_unreadable(text, Dec);
 }
 
 decimal decimal_from_int(std::int32_t v) {

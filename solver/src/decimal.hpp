@@ -99,6 +99,11 @@ void check(std::uint32_t status);
 // error(unreadable) for text outside the numeric-string syntax or a value
 // whose exponent lies beyond ±999999999.
 decimal read_decimal(std::string_view text);
+// The same without throwing: false (r unspecified) where read_decimal
+// throws, except that a failed allocation still throws std::bad_alloc.
+bool try_read_decimal(decimal& r, std::string_view text);
+// Throws what read_decimal throws for a text that try_read_decimal refused.
+[[noreturn]] void throw_read_failure(std::string_view text);
 decimal decimal_from_int(std::int32_t v);
 
 decimal add(const decimal& a, const decimal& b);
