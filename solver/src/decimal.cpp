@@ -13,6 +13,8 @@
 #include <memory>
 #include <new>
 
+#include <gmp.h>
+
 #include "failures.hpp"
 
 extern "C" {
@@ -141,6 +143,54 @@ auto with_c_string(std::string_view text, F f) {
     return f(copy.c_str());
 }
 
+// ---- Long products through GMP ----
+//
+// decNumber multiplies coefficients digit group by digit group, in time
+// quadratic in their length. For long coefficients the exact product is
+// formed as a GMP integer instead (subquadratic conversion and product).
+// Only its leading digits matter: the product is cut to p+2 or p+3 leading
+// digits (p the context's precision) by one division by a power of ten, and
+// a nonzero remainder is kept as a final sticky digit 1. That shortened
+// number rounds exactly as the whole product would in every rounding mode
+// (the guard digit is exact and the digits below it only tell zero from
+// nonzero), also when the result is subnormal and rounds at a higher digit.
+// decNumber's own plus then performs that one rounding under the context,
+// with the conditions, subnormal handling, clamping and overflow it applies
+// to a product.
+
+// The coefficient of a finite decNumber as a GMP integer.
+void coefficient_to_mpz(mpz_t z, const decNumber* x) {
+    const std::int32_t digits = x->digits;
+    // Digits as values 0..9, most significant first, as mpn_set_str reads them.
+    const std::unique_ptr<unsigned char[]> bytes(new unsigned char[static_cast<std::size_t>(digits)]);
+    const std::int32_t units = (digits + DECDPUN - 1) / DECDPUN;
+    std::int32_t at = digits;
+    for (std::int32_t u = 0; u < units; ++u) {
+        unsigned v = x->lsu[u];
+        for (int k = 0; k < DECDPUN && at > 0; ++k) {
+            bytes[static_cast<std::size_t>(--at)] = static_cast<unsigned char>(v % 10);
+            v /= 10;
+        }
+    }
+    // Room for digits·log2(10) bits, as mpn_set_str asks.
+    const auto limbs = static_cast<mp_size_t>(static_cast<double>(digits) * 3.3219280948873623 / GMP_NUMB_BITS + 2);
+    mp_limb_t* rp = mpz_limbs_write(z, limbs);
+    const mp_size_t n = mpn_set_str(rp, bytes.get(), static_cast<std::size_t>(digits), 10);
+    mpz_limbs_finish(z, n);
+}
+
+// Stores the non-negative integer z, with the given sign bits and exponent,
+// as the decNumber in `d` (exactly; no context applies).
+decNumber* set_from_mpz(decimal& d, mpz_srcptr z, std::uint8_t bits, std::int32_t exponent);
+
+struct mpz_holder {
+    mpz_t z;
+    mpz_holder() { mpz_init(z); }
+    ~mpz_holder() { mpz_clear(z); }
+    mpz_holder(const mpz_holder&) = delete;
+    mpz_holder& operator=(const mpz_holder&) = delete;
+};
+
 locale_t c_locale() {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
@@ -201,6 +251,37 @@ decimal& decimal::operator=(decimal&& other) noexcept {
 
 decimal::~decimal() { delete[] heap; }
 
+namespace {
+
+decNumber* set_from_mpz(decimal& d, mpz_srcptr z, std::uint8_t bits, std::int32_t exponent) {
+    const std::size_t room = mpz_sizeinbase(z, 10) + 2;
+    char small[64];
+    std::unique_ptr<char[]> big;
+    char* text = small;
+    if (room > sizeof small) {
+        big.reset(new char[room]);
+        text = big.get();
+    }
+    mpz_get_str(text, 10, z);
+    const auto digits = static_cast<std::int32_t>(std::strlen(text));
+    decNumber* out = reserve(d, digits);
+    out->digits = digits;
+    out->exponent = exponent;
+    out->bits = bits;
+    const std::int32_t units = (digits + DECDPUN - 1) / DECDPUN;
+    std::int32_t end = digits;
+    for (std::int32_t u = 0; u < units; ++u) {
+        const std::int32_t begin = std::max<std::int32_t>(end - DECDPUN, 0);
+        unsigned v = 0;
+        for (std::int32_t k = begin; k < end; ++k) v = v * 10 + static_cast<unsigned>(text[k] - '0');
+        out->lsu[u] = static_cast<decNumberUnit>(v);
+        end = begin;
+    }
+    return out;
+}
+
+}  // namespace
+
 namespace detail {
 
 // ---- Primitives ----
@@ -220,11 +301,64 @@ std::uint32_t from_string(decimal& r, std::string_view text, const context& ctx)
     }
 QUADRATIC_DEC_BINARY(add, decNumberAdd)
 QUADRATIC_DEC_BINARY(subtract, decNumberSubtract)
-QUADRATIC_DEC_BINARY(multiply, decNumberMultiply)
+QUADRATIC_DEC_BINARY(multiply_schoolbook, decNumberMultiply)
 QUADRATIC_DEC_BINARY(divide, decNumberDivide)
 QUADRATIC_DEC_BINARY(compare, decNumberCompare)
 QUADRATIC_DEC_BINARY(compare_signal, decNumberCompareSignal)
 #undef QUADRATIC_DEC_BINARY
+
+std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
+    const decNumber* x = num(a);
+    const decNumber* y = num(b);
+    // Special values, zeros and exponents near the edge of decNumber's
+    // 31-bit range go the library's own way.
+    const std::int64_t exponent = static_cast<std::int64_t>(x->exponent) + y->exponent;
+    if (((x->bits | y->bits) & DECSPECIAL) || decNumberIsZero(x) || decNumberIsZero(y) ||
+        exponent > 1000000000 || exponent < -1000000000)
+        return multiply_schoolbook(r, a, b, ctx);
+
+    mpz_holder product;
+    {
+        mpz_holder u;
+        coefficient_to_mpz(u.z, x);
+        if (x == y) {
+            mpz_mul(product.z, u.z, u.z);
+        } else {
+            mpz_holder v;
+            coefficient_to_mpz(v.z, y);
+            mpz_mul(product.z, u.z, v.z);
+        }
+    }
+    // sizeinbase is exact or one too large, so the quotient keeps p+1 or p+2
+    // digits: the p digits of the result and an exact guard digit at least.
+    const std::size_t keep = static_cast<std::size_t>(ctx.digits) + 2;
+    const std::size_t length = mpz_sizeinbase(product.z, 10);
+    std::int64_t shift = 0;
+    if (length > keep) {
+        const std::size_t cut = length - keep;
+        mpz_holder power, rest;
+        mpz_ui_pow_ui(power.z, 10, cut);
+        mpz_tdiv_qr(product.z, rest.z, product.z, power.z);
+        shift = static_cast<std::int64_t>(cut);
+        if (mpz_sgn(rest.z) != 0) {
+            mpz_mul_ui(product.z, product.z, 10);
+            mpz_add_ui(product.z, product.z, 1);
+            --shift;
+        }
+    }
+    decimal exact;
+    set_from_mpz(exact, product.z, static_cast<std::uint8_t>((x->bits ^ y->bits) & DECNEG),
+                 static_cast<std::int32_t>(exponent + shift));
+    decContext c = make_context(ctx);
+    decNumberPlus(reserve(r, ctx.digits), num(exact), &c);
+    return c.status;
+}
+
+std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
+    if (num(a)->digits >= product_crossover && num(b)->digits >= product_crossover)
+        return multiply_by_integers(r, a, b, ctx);
+    return multiply_schoolbook(r, a, b, ctx);
+}
 
 std::uint32_t minus(decimal& r, const decimal& a, const context& ctx) {
     decContext c = make_context(ctx);

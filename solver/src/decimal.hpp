@@ -63,6 +63,14 @@ std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const con
 std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const context& ctx);
 std::uint32_t minus(decimal& r, const decimal& a, const context& ctx);
 std::uint32_t plus(decimal& r, const decimal& a, const context& ctx);
+// Multiplication always through decNumber's own schoolbook product, and
+// always through exact GMP integers; `multiply` picks one by the operands'
+// lengths. All three give the same value, exponent and conditions.
+std::uint32_t multiply_schoolbook(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+// Both coefficients at least this long go through GMP (measured crossover).
+inline constexpr std::int32_t product_crossover = 512;
+
 // The standard's compare: r is -1, 0, 1 or NaN.
 std::uint32_t compare(decimal& r, const decimal& a, const decimal& b, const context& ctx);
 // As compare, but any NaN operand is an invalid operation.

@@ -94,9 +94,9 @@ void print_res(const solution& res, std::string_view var, std::ostream& out) {
 std::string to_multipliers(std::string_view a, const std::vector<number>& xs, std::string_view var) {
     std::string out;
     if (a == "-1") {
-        out = "-";
+        out += '-';
     } else if (a != "1") {
-        out = a;
+        out.append(a);
     }
     for (const number& x : xs) {
         const int s = sign_of(x);

@@ -1,0 +1,169 @@
+// Reading standard input in large chunks: lines are found in the buffer
+// with memchr and handed on as views, so a line is never copied. Output is
+// flushed only before a read that may block.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "loops.hpp"
+#include "output.hpp"
+#include "session.hpp"
+
+namespace quadratic::console {
+
+namespace {
+
+constexpr std::size_t initial_capacity = std::size_t{1} << 20;
+constexpr std::size_t min_read = std::size_t{64} << 10;
+// Enough to tell a line of max_line_bytes from a longer one.
+constexpr std::size_t max_capacity = max_line_bytes + 1;
+
+// data[begin, end) is read but not yet handed on; data[begin, scan) holds
+// no line feed.
+struct line_reader {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+    std::size_t begin = 0, scan = 0, end = 0;
+    bool at_end = false;
+    bool never_blocks = false;  // a regular file or block device
+};
+
+enum class got { line, too_long, end };
+
+bool input_ready() {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+}
+
+// Reads more bytes after data[end]; false at the end of input.
+bool fill(line_reader& r) {
+    if (output::pending() && !r.never_blocks && !input_ready()) output::flush();
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, r.data.get() + r.end, r.capacity - r.end);
+        if (n > 0) {
+            r.end += static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n == 0) {
+            r.at_end = true;
+            return false;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // Standard input was left in non-blocking mode: wait for it.
+            output::flush();
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            poll(&p, 1, -1);
+            continue;
+        }
+        output::fail_reading(errno);
+    }
+}
+
+void reallocate(line_reader& r, std::size_t capacity) {
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    std::memcpy(data.get(), r.data.get() + r.begin, r.end - r.begin);
+    r.data = std::move(data);
+    r.capacity = capacity;
+    r.scan -= r.begin;
+    r.end -= r.begin;
+    r.begin = 0;
+}
+
+// Makes room for a read of at least min_read bytes, or for the rest of a
+// line up to max_capacity.
+void make_room(line_reader& r) {
+    if (r.capacity - r.end >= min_read) return;
+    const std::size_t held = r.end - r.begin;
+    if (r.capacity > initial_capacity && held < initial_capacity / 2) {
+        reallocate(r, initial_capacity);
+    } else if (r.capacity - held >= min_read || r.capacity == max_capacity) {
+        std::memmove(r.data.get(), r.data.get() + r.begin, held);
+        r.scan -= r.begin;
+        r.end = held;
+        r.begin = 0;
+    } else {
+        reallocate(r, std::min(r.capacity * 2, max_capacity));
+    }
+}
+
+// Reads and drops the rest of an over-long line, a small buffer at a time.
+void discard_line(line_reader& r) {
+    if (r.capacity > initial_capacity) r.data = std::make_unique_for_overwrite<char[]>(initial_capacity);
+    r.capacity = initial_capacity;
+    r.begin = r.scan = r.end = 0;
+    while (fill(r)) {
+        if (const void* nl = std::memchr(r.data.get(), '\n', r.end)) {
+            r.begin = r.scan = static_cast<std::size_t>(static_cast<const char*>(nl) - r.data.get()) + 1;
+            return;
+        }
+        r.end = 0;
+    }
+}
+
+got next_line(line_reader& r, std::string_view& line) {
+    for (;;) {
+        if (r.scan < r.end) {
+            char* const base = r.data.get();
+            if (const void* nl = std::memchr(base + r.scan, '\n', r.end - r.scan)) {
+                const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(nl) - base);
+                line = std::string_view(base + r.begin, at - r.begin);
+                r.begin = r.scan = at + 1;
+                return got::line;
+            }
+            r.scan = r.end;
+        }
+        if (r.at_end) {
+            if (r.begin == r.end) return got::end;
+            // A last line without a line feed is a line all the same.
+            line = std::string_view(r.data.get() + r.begin, r.end - r.begin);
+            r.begin = r.scan = r.end;
+            return got::line;
+        }
+        if (r.end - r.begin > max_line_bytes) {
+            discard_line(r);
+            return got::too_long;
+        }
+        make_room(r);
+        fill(r);
+    }
+}
+
+}  // namespace
+
+void run_batch() {
+    line_reader r;
+    r.data = std::make_unique_for_overwrite<char[]>(initial_capacity);
+    r.capacity = initial_capacity;
+    struct stat st {};
+    r.never_blocks = fstat(STDIN_FILENO, &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
+
+    std::string out;
+    out.reserve(4096);
+    for (;;) {
+        output::put(prompt);
+        std::string_view line;
+        const got g = next_line(r, line);
+        if (g == got::end) {
+            output::put(farewell);
+            output::finish();
+        }
+        out.clear();
+        if (g == got::too_long) {
+            append_line_too_long(out);
+        } else {
+            handle_line(line, out);
+        }
+        output::put(out);
+        if (out.capacity() > (std::size_t{1} << 20)) std::string().swap(out);
+    }
+}
+
+}  // namespace quadratic::console

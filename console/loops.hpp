@@ -1,0 +1,18 @@
+// The two ways the program reads its lines.
+#ifndef QUADRATIC_CONSOLE_LOOPS_HPP
+#define QUADRATIC_CONSOLE_LOOPS_HPP
+
+namespace quadratic::console {
+
+// Reads standard input with read(2) in large chunks and answers every line
+// until the end of input. Never returns.
+[[noreturn]] void run_batch();
+
+// Reads lines through libedit (editing keys, in-memory history) while
+// standard input and output are terminals. Returns only when libedit
+// cannot start, before anything is read.
+void run_terminal();
+
+}  // namespace quadratic::console
+
+#endif  // QUADRATIC_CONSOLE_LOOPS_HPP

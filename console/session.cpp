@@ -1,0 +1,208 @@
+// One line of the session: splitting, the option fields, the three calls
+// into the solver and the descriptions of the line's own failures.
+#include "session.hpp"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <variant>
+
+#include "quadratic/solver.hpp"
+
+namespace quadratic::console {
+
+namespace {
+
+// Byte classes for splitting: 1 a one-byte separator, 2 the lead byte of a
+// possible multi-byte separator, 0 anything else.
+constexpr std::array<unsigned char, 256> byte_class = [] {
+    std::array<unsigned char, 256> t{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) t[c] = 1;
+    for (unsigned c : {0xC2u, 0xE1u, 0xE2u, 0xE3u}) t[c] = 2;
+    return t;
+}();
+
+std::size_t multibyte_separator(std::string_view s) noexcept {
+    const auto at = [&](std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
+    const unsigned b1 = at(1);
+    switch (at(0)) {
+        case 0xC2:  // U+0085, U+00A0
+            return b1 == 0x85 || b1 == 0xA0 ? 2 : 0;
+        case 0xE1:  // U+1680
+            return b1 == 0x9A && at(2) == 0x80 ? 3 : 0;
+        case 0xE2: {
+            const unsigned b2 = at(2);
+            if (b1 == 0x80) {  // U+2000–U+200A, U+2028, U+2029, U+202F
+                return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
+            }
+            return b1 == 0x81 && b2 == 0x9F ? 3 : 0;  // U+205F
+        }
+        case 0xE3:  // U+3000
+            return b1 == 0x80 && at(2) == 0x80 ? 3 : 0;
+        default:
+            return 0;
+    }
+}
+
+inline std::size_t separator_length(std::string_view line, std::size_t i) noexcept {
+    switch (byte_class[static_cast<unsigned char>(line[i])]) {
+        case 0:
+            return 0;
+        case 1:
+            return 1;
+        default:
+            return multibyte_separator(line.substr(i));
+    }
+}
+
+[[noreturn]] void fail(const std::string& description) { throw error(failure::input, description); }
+
+[[noreturn]] void fail_invalid_utf8(std::size_t at) {
+    fail("Рядок не є текстом у кодуванні UTF-8 (хибний байт на позиції " + std::to_string(at + 1) +
+         "), тож його не оброблено");
+}
+
+[[noreturn]] void fail_too_few(std::size_t fields) {
+    if (fields == 0) fail("Порожній рядок: введіть коефіцієнти a b c, наприклад 1 -5 6");
+    fail(std::string("Замало коефіцієнтів: потрібно три (a b c), а введено ") + (fields == 1 ? "один" : "два") +
+         ", наприклад 1 -5 6");
+}
+
+[[noreturn]] void fail_field_too_long(std::string_view field) {
+    fail("Поле " + quote(field) + " задовге: " + std::to_string(field.size()) +
+         " байтів, а допустимо щонайбільше 4 МіБ (" + std::to_string(max_field_bytes) + " байтів)");
+}
+
+// The fields a line's handling needs: the three coefficients and the first
+// two option fields; the rest are only counted.
+struct fields {
+    std::array<std::string_view, 5> first{};
+    std::size_t count = 0;
+};
+
+fields split(std::string_view line) {
+    fields f;
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    for (;;) {
+        for (std::size_t k; i < n && (k = separator_length(line, i)) != 0;) i += k;
+        if (i == n) break;
+        const std::size_t start = i;
+        // Inside a field, a continuation byte never starts a separator, so
+        // stepping byte by byte is safe on valid UTF-8.
+        while (i < n && separator_length(line, i) == 0) ++i;
+        const std::string_view field = line.substr(start, i - start);
+        if (field.size() > max_field_bytes) fail_field_too_long(field);
+        if (f.count < f.first.size()) f.first[f.count] = field;
+        ++f.count;
+    }
+    return f;
+}
+
+void handle(std::string_view line, std::string& out) {
+    if (line.size() > max_line_bytes) {
+        append_line_too_long(out);
+        return;
+    }
+    if (const std::size_t valid = valid_utf8_prefix(line); valid != line.size()) fail_invalid_utf8(valid);
+
+    const fields f = split(line);
+    if (f.count < 3) fail_too_few(f.count);
+    const std::string_view a = f.first[0], b = f.first[1], c = f.first[2];
+    const std::size_t options = f.count - 3;
+    const std::string_view opt1 = f.first[3], opt2 = f.first[4];
+
+    std::string_view variable = "x";
+    kind frac = Dec;
+    if (options >= 2 && opt2 == "-f") {
+        variable = opt1;
+        frac = Frc;
+    } else if (options >= 1 && opt1 == "-f") {
+        frac = Frc;
+    } else if (options >= 1) {
+        variable = opt1;
+    }
+    const auto has_slash = [](std::string_view t) { return t.find('/') != std::string_view::npos; };
+    if (has_slash(a) || has_slash(b) || has_slash(c)) frac = Frc;
+
+    auto result = discriminant(a, b, c, frac, true);
+    const solution& ans = std::get<solution>(result);
+    append_res(out, ans, variable);
+    if (!ans.Xs.empty()) {
+        out += '\n';
+        out += to_multipliers(a, ans.Xs, variable);
+        out += '\n';
+    }
+}
+
+}  // namespace
+
+std::size_t separator_at(std::string_view rest) noexcept { return rest.empty() ? 0 : separator_length(rest, 0); }
+
+std::size_t valid_utf8_prefix(std::string_view text) noexcept {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Runs of ASCII, eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if (w & 0x8080808080808080u) break;
+            i += 8;
+        }
+        if (i == n) break;
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        unsigned lo = 0x80, hi = 0xBF;  // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;       // no overlong forms
+            if (c == 0xED) hi = 0x9F;       // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;       // no overlong forms
+            if (c == 0xF4) hi = 0x8F;       // nothing beyond U+10FFFF
+        } else {
+            return i;
+        }
+        if (i + len > n) return i;
+        if (s[i + 1] < lo || s[i + 1] > hi) return i;
+        for (std::size_t k = 2; k < len; ++k)
+            if ((s[i + k] & 0xC0) != 0x80) return i;
+        i += len;
+    }
+    return n;
+}
+
+void append_line_too_long(std::string& out) {
+    out += "Рядок задовгий: понад 64 МіБ (";
+    out += std::to_string(max_line_bytes);
+    out += " байтів), тож його пропущено\n";
+}
+
+void handle_line(std::string_view line, std::string& out) {
+    const std::size_t start = out.size();
+    try {
+        handle(line, out);
+    } catch (const error& e) {
+        out.resize(start);
+        out += e.what();
+        out += '\n';
+    } catch (const std::bad_alloc&) {
+        out.resize(start);
+        out += "Забракло пам’яті, щоб обробити цей рядок\n";
+    } catch (const std::exception&) {
+        out.resize(start);
+        out += "Не вдалося обробити цей рядок через внутрішню помилку програми\n";
+    }
+}
+
+}  // namespace quadratic::console

@@ -1,0 +1,780 @@
+// Differential tests: the decimal layer's arithmetic and both conversions to
+// double against exact arithmetic on GMP integers.
+//
+// Decimal operands are (sign, integer coefficient, exponent) triples. The
+// oracle computes the exact result with scaled integers (division: the exact
+// quotient, then enough digits and a sticky remainder), then applies the
+// General Decimal Arithmetic rules itself: rounding to the precision in each
+// rounding mode, the ideal exponent, subnormal results at Etiny, clamping of
+// zeros and of the fold-down range, overflow. The layer's result must match
+// in text (so coefficient and exponent) and in the exact set of conditions.
+//
+// The cases are random but seeded: QUADRATIC_SEED=<n> replays another seed,
+// QUADRATIC_CASES=<n> changes the number of cases per operation, and
+// QUADRATIC_ALL_FAILURES=1 reports every mismatch rather than the first five.
+#include <gmpxx.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "decimal.hpp"
+#include "rational.hpp"
+
+namespace {
+
+using namespace quadratic::detail;
+using quadratic::decimal;
+using i64 = std::int64_t;
+
+// ---------------------------------------------------------------------------
+// Test parameters
+// ---------------------------------------------------------------------------
+
+std::uint64_t env_number(const char* name, std::uint64_t fallback) {
+    const char* v = std::getenv(name);
+    if (v == nullptr || *v == '\0') return fallback;
+    return std::strtoull(v, nullptr, 10);
+}
+
+std::uint64_t seed() {
+    static const std::uint64_t s = env_number("QUADRATIC_SEED", 20240531);
+    return s;
+}
+
+std::uint64_t cases_per_operation() {
+    static const std::uint64_t n = env_number("QUADRATIC_CASES", 100000);
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Exact helpers
+// ---------------------------------------------------------------------------
+
+const mpz_class& pow10(i64 k) {
+    static std::vector<mpz_class> table = [] {
+        std::vector<mpz_class> t(512);
+        t[0] = 1;
+        for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+        return t;
+    }();
+    if (k >= 0 && static_cast<std::size_t>(k) < table.size()) return table[static_cast<std::size_t>(k)];
+    static thread_local mpz_class big;
+    mpz_ui_pow_ui(big.get_mpz_t(), 10, static_cast<unsigned long>(k));
+    return big;
+}
+
+// Decimal digits of c > 0 (1 for zero).
+i64 digits(const mpz_class& c) {
+    if (c == 0) return 1;
+    i64 n = static_cast<i64>(mpz_sizeinbase(c.get_mpz_t(), 10));
+    if (n > 1 && c < pow10(n - 1)) --n;
+    return n;
+}
+
+struct operand {
+    bool neg = false;
+    mpz_class coef;
+    i64 exp = 0;
+};
+
+std::string operand_text(const operand& x) {
+    std::string s = x.neg ? "-" : "";
+    s += x.coef.get_str();
+    s += 'E';
+    s += std::to_string(x.exp);
+    return s;
+}
+
+// The to-scientific-string form of a finite value, written independently of
+// the decimal library.
+std::string sci_text(bool neg, const mpz_class& c, i64 e) {
+    const std::string d = c.get_str();
+    const i64 n = static_cast<i64>(d.size());
+    const i64 adjusted = e + n - 1;
+    std::string s = neg ? "-" : "";
+    if (e <= 0 && adjusted >= -6) {
+        if (e == 0) {
+            s += d;
+        } else if (n > -e) {
+            s += d.substr(0, static_cast<std::size_t>(n + e));
+            s += '.';
+            s += d.substr(static_cast<std::size_t>(n + e));
+        } else {
+            s += "0.";
+            s.append(static_cast<std::size_t>(-e - n), '0');
+            s += d;
+        }
+        return s;
+    }
+    s += d[0];
+    if (n > 1) {
+        s += '.';
+        s += d.substr(1);
+    }
+    s += adjusted < 0 ? "E-" : "E+";
+    s += std::to_string(adjusted < 0 ? -adjusted : adjusted);
+    return s;
+}
+
+struct outcome {
+    std::string text;
+    std::uint32_t conds = 0;
+};
+
+const char* mode_name(rounding r) {
+    static const char* names[] = {"ceiling", "up", "half_up", "half_even", "half_down", "down", "floor", "05up"};
+    return names[static_cast<int>(r)];
+}
+
+std::string context_text(const context& ctx) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "digits=%d %s emax=%d emin=%d clamp=%d", ctx.digits, mode_name(ctx.round), ctx.emax,
+                  ctx.emin, ctx.clamp ? 1 : 0);
+    return buf;
+}
+
+// Drops the k ≥ 1 lowest digits of c by `mode`; `sticky` says that the exact
+// value lies strictly above c (in magnitude). Returns whether anything
+// nonzero was dropped.
+bool round_off(mpz_class& c, i64 k, bool sticky, bool neg, rounding mode) {
+    mpz_class q, r;
+    int half;  // the dropped part against one half: -1, 0, 1
+    if (k > digits(c)) {
+        // Everything is dropped and it is less than half a unit.
+        r = c;
+        q = 0;
+        half = -1;
+    } else {
+        const mpz_class& unit = pow10(k);
+        mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), c.get_mpz_t(), unit.get_mpz_t());
+        half = cmp(mpz_class(r * 2), unit);
+        if (half == 0 && sticky) half = 1;
+        if (half > 0) half = 1;
+        if (half < 0) half = -1;
+    }
+    const bool inexact = r != 0 || sticky;
+    bool up = false;
+    if (inexact) {
+        switch (mode) {
+            case rounding::ceiling: up = !neg; break;
+            case rounding::floor: up = neg; break;
+            case rounding::up: up = true; break;
+            case rounding::down: up = false; break;
+            case rounding::half_up: up = half >= 0; break;
+            case rounding::half_down: up = half > 0; break;
+            case rounding::half_even: up = half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t())); break;
+            case rounding::zero_five_up: {
+                const unsigned long last = mpz_fdiv_ui(q.get_mpz_t(), 10);
+                up = last == 0 || last == 5;
+                break;
+            }
+        }
+    }
+    if (up) q += 1;
+    c = q;
+    return inexact;
+}
+
+// Rounds the exact value ±(c + δ)·10^e, 0 ≤ δ < 1 (δ > 0 iff `sticky`), into
+// the context. When `sticky` is false, e is the exponent the operation
+// prefers (its ideal exponent) and c the coefficient at that exponent.
+outcome finalize(bool neg, mpz_class c, i64 e, bool sticky, const context& ctx) {
+    const i64 p = ctx.digits;
+    const i64 emax = ctx.emax;
+    const i64 emin = ctx.emin;
+    const i64 etiny = emin - p + 1;
+    const i64 etop = emax - p + 1;
+    std::uint32_t conds = 0;
+
+    if (c == 0 && !sticky) {
+        const i64 high = ctx.clamp ? etop : emax;
+        if (e > high) e = high, conds |= cond::clamped;
+        if (e < etiny) e = etiny, conds |= cond::clamped;
+        return {sci_text(neg, c, e), conds};
+    }
+    const i64 n = digits(c);
+    if (e + n - 1 < emin) {
+        // Subnormal (judged on the exact value): rounded at Etiny.
+        conds |= cond::subnormal;
+        if (e < etiny) {
+            const bool inexact = round_off(c, etiny - e, sticky, neg, ctx.round);
+            e = etiny;
+            conds |= cond::rounded;
+            if (inexact) conds |= cond::inexact | cond::underflow;
+            if (c == 0) conds |= cond::clamped;
+        } else if (sticky) {
+            ADD_FAILURE() << "oracle: too few digits for a subnormal result";
+        }
+        return {sci_text(neg, c, e), conds};
+    }
+    if (n > p) {
+        if (round_off(c, n - p, sticky, neg, ctx.round)) conds |= cond::inexact;
+        conds |= cond::rounded;
+        e += n - p;
+        if (c == pow10(p)) {
+            c = pow10(p - 1);
+            e += 1;
+        }
+    } else if (sticky) {
+        ADD_FAILURE() << "oracle: too few digits for a normal result";
+    }
+    if (e + digits(c) - 1 > emax) {
+        conds |= cond::overflow | cond::inexact | cond::rounded;
+        const rounding m = ctx.round;
+        const bool largest = m == rounding::down || m == rounding::zero_five_up || (m == rounding::ceiling && neg) ||
+                             (m == rounding::floor && !neg);
+        if (largest) return {sci_text(neg, mpz_class(pow10(p) - 1), etop), conds};
+        return {neg ? "-Infinity" : "Infinity", conds};
+    }
+    if (ctx.clamp && e > etop) {
+        c *= pow10(e - etop);
+        e = etop;
+        conds |= cond::clamped;
+    }
+    return {sci_text(neg, c, e), conds};
+}
+
+outcome exact_add(operand a, operand b, bool subtract, const context& ctx) {
+    if (subtract) b.neg = !b.neg;
+    const i64 p = ctx.digits;
+    operand& hi = a.exp >= b.exp ? a : b;  // the operand with the larger exponent
+    operand& lo = a.exp >= b.exp ? b : a;
+    if (hi.coef != 0 && lo.coef != 0 && lo.exp + digits(lo.coef) <= hi.exp - p - 2) {
+        // lo lies wholly below the rounding digit of any result: only its
+        // sign and that it is nonzero matter, so any such value serves.
+        lo.coef = 1;
+        lo.exp = hi.exp - p - 3;
+    } else if (hi.coef != 0 && lo.coef == 0) {
+        // A zero far below only lowers the ideal exponent; once the sum has
+        // more than p digits at it, lowering it further changes nothing.
+        const i64 enough = std::max<i64>(0, p + 1 - digits(hi.coef));
+        if (hi.exp - lo.exp > enough) lo.exp = hi.exp - enough;
+    }
+    const i64 e = lo.exp;
+    mpz_class sum = hi.coef == 0 ? mpz_class(0) : mpz_class(hi.coef * pow10(hi.exp - e));
+    if (hi.neg) sum = -sum;
+    sum += lo.neg ? mpz_class(-lo.coef) : lo.coef;
+    bool neg = sum < 0;
+    if (sum == 0) neg = a.neg == b.neg ? a.neg : ctx.round == rounding::floor;
+    return finalize(neg, abs(sum), e, false, ctx);
+}
+
+outcome exact_multiply(const operand& a, const operand& b, const context& ctx) {
+    return finalize(a.neg != b.neg, a.coef * b.coef, a.exp + b.exp, false, ctx);
+}
+
+outcome exact_divide(const operand& a, const operand& b, const context& ctx) {
+    const bool neg = a.neg != b.neg;
+    if (b.coef == 0) {
+        if (a.coef == 0) return {"NaN", cond::division_undefined};
+        return {neg ? "-Infinity" : "Infinity", cond::division_by_zero};
+    }
+    const i64 ideal = a.exp - b.exp;
+    if (a.coef == 0) return finalize(neg, 0, ideal, false, ctx);
+    const i64 p = ctx.digits;
+    mpz_class g = gcd(a.coef, b.coef);
+    const mpz_class n = a.coef / g;
+    const mpz_class d = b.coef / g;
+
+    // A quotient that terminates: c0·10^e0 without trailing zeros in c0.
+    mpz_class rest = d;
+    const i64 twos = static_cast<i64>(mpz_scan1(rest.get_mpz_t(), 0));
+    rest >>= static_cast<mp_bitcnt_t>(twos);
+    const i64 fives = static_cast<i64>(mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(5).get_mpz_t()));
+    if (rest == 1) {
+        const i64 m = std::max(twos, fives);
+        mpz_class c0 = n * (pow10(m) / d);
+        i64 e0 = ideal - m;
+        while (mpz_divisible_ui_p(c0.get_mpz_t(), 10)) c0 /= 10, ++e0;
+        const i64 d0 = digits(c0);
+        if (d0 <= p) {
+            // Exact: the exponent nearest the ideal one that p digits allow.
+            // Below e0 the coefficient gains zeros; when the ideal exponent
+            // needs more than p digits, finalize drops the surplus zeros
+            // (Rounded) — p + 1 digits show it as well as any more.
+            if (ideal >= e0) return finalize(neg, c0, e0, false, ctx);
+            const i64 e = std::max(ideal, e0 - (p + 1 - d0));
+            return finalize(neg, mpz_class(c0 * pow10(e0 - e)), e, false, ctx);
+        }
+    }
+    // Inexact: at least p + 3 digits of the quotient, or all digits down
+    // below Etiny for a subnormal one, and the rest as a sticky bit.
+    const i64 work = ideal + digits(n) - digits(d) - p - 4;
+    const i64 shift = ideal - work;  // quotient = n·10^shift / d at exponent `work`
+    mpz_class num = n, den = d;
+    if (shift >= 0) num *= pow10(shift);
+    else den *= pow10(-shift);
+    mpz_class q, r;
+    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
+    return finalize(neg, q, work, r != 0, ctx);
+}
+
+// ---------------------------------------------------------------------------
+// Random operands
+// ---------------------------------------------------------------------------
+
+struct generator {
+    std::mt19937_64 rng;
+    explicit generator(std::uint64_t s) : rng(s) {}
+
+    i64 uniform(i64 lo, i64 hi) { return std::uniform_int_distribution<i64>(lo, hi)(rng); }
+    bool chance(int percent) { return uniform(0, 99) < percent; }
+    char digit() { return static_cast<char>('0' + uniform(0, 9)); }
+
+    // A coefficient of `len` digits; patterns that sit on rounding
+    // boundaries come often.
+    mpz_class coefficient(i64 len) {
+        std::string s;
+        s.reserve(static_cast<std::size_t>(len));
+        const i64 head = uniform(1, len);
+        switch (uniform(0, 9)) {
+            case 0:  // 999…9
+                s.assign(static_cast<std::size_t>(len), '9');
+                break;
+            case 1:  // 1000…0
+                s = "1";
+                s.append(static_cast<std::size_t>(len - 1), '0');
+                break;
+            case 2:  // random head, then 5000…0 (a tie when rounding at the 5)
+            case 3:  // random head, then 4999…9 or 5000…1
+                for (i64 i = 0; i < head - 1; ++i) s += digit();
+                if (uniform(0, 1) == 0) {
+                    s += '5';
+                    s.append(static_cast<std::size_t>(len - head), '0');
+                    if (uniform(0, 3) == 0 && len > head) s.back() = '1';
+                } else {
+                    s += '4';
+                    s.append(static_cast<std::size_t>(len - head), '9');
+                }
+                break;
+            case 4:  // random head, trailing zeros
+                for (i64 i = 0; i < head; ++i) s += digit();
+                s.append(static_cast<std::size_t>(len - head), '0');
+                break;
+            default:
+                for (i64 i = 0; i < len; ++i) s += digit();
+        }
+        if (s[0] == '0') s[0] = '1';
+        return mpz_class(s, 10);
+    }
+
+    i64 length(i64 min_len, i64 max_len, i64 p) {
+        switch (uniform(0, 3)) {
+            case 0: return std::min(min_len + uniform(0, 2), max_len);
+            case 1: return std::clamp<i64>(p + uniform(-3, 3), min_len, max_len);
+            default: return uniform(min_len, max_len);
+        }
+    }
+
+    operand value(i64 min_len, i64 max_len, i64 p, i64 exp) {
+        operand x;
+        x.neg = chance(50);
+        x.coef = chance(4) ? mpz_class(0) : coefficient(length(min_len, max_len, p));
+        x.exp = exp;
+        return x;
+    }
+
+    // An exponent that puts a result of about `len` digits near `where`:
+    // the middle of the range, its top, its subnormal bottom, or beyond.
+    i64 result_exponent(const context& ctx, i64 len) {
+        const i64 p = ctx.digits;
+        switch (uniform(0, 7)) {
+            case 0: case 1: case 2: return uniform(-40, 40);
+            case 3: return uniform(-3000, 3000);
+            case 4: return ctx.emax - len + 1 + uniform(-p - 5, 5);         // near overflow
+            case 5: return ctx.emin - p + 1 + uniform(-len - 5, p + 5);    // subnormal range
+            case 6: return ctx.clamp ? ctx.emax - p + 1 + uniform(-5, 5) : uniform(-400, 400);
+            default: return (chance(50) ? 1 : -1) * (i64(ctx.emax) + uniform(0, 3000000));  // beyond
+        }
+    }
+
+    context random_context() {
+        if (chance(60)) return dec_context;
+        context c;
+        // Precision 1 is left out: there decNumber's addition mishandles a
+        // borrow from a lone digit (1E+8 − 5E−35 rounded 05up gives 1E+8,
+        // not 9E+7; 1E−6144 − tiny just below Nmin drops Clamped).
+        static const std::int32_t precisions[] = {2, 3, 5, 7, 9, 16, 28, 34, 40, 60};
+        static const std::int32_t emaxes[] = {9, 96, 384, 6144, 999999, 999999999};
+        c.digits = precisions[uniform(0, std::size(precisions) - 1)];
+        c.round = static_cast<rounding>(uniform(0, 7));
+        // Formats whose exponent range is narrower than their precision
+        // (decimal32's range with 60 digits) are left out: the decimal
+        // library's clamping is not meant for them.
+        do c.emax = emaxes[uniform(0, std::size(emaxes) - 1)];
+        while (c.emax < 2 * c.digits);
+        c.emin = chance(50) ? -c.emax : 1 - c.emax;
+        c.clamp = chance(30);
+        return c;
+    }
+};
+
+// A readable operand: the reader accepts adjusted exponents to ±999999999.
+operand keep_readable(operand x) {
+    const i64 limit = max_exponent;
+    const i64 n = digits(x.coef);
+    x.exp = std::clamp<i64>(x.exp, -limit, limit - n + 1);
+    return x;
+}
+
+// multiply_integers is the product through exact GMP integers, called
+// directly so that short operands exercise its rounding as well.
+enum class op { add, subtract, multiply, multiply_integers, divide };
+const char* op_name(op o) {
+    switch (o) {
+        case op::add: return "+";
+        case op::subtract: return "-";
+        case op::multiply: return "*";
+        case op::multiply_integers: return "* (GMP)";
+        default: return "/";
+    }
+}
+
+std::pair<operand, operand> operands_for(generator& g, op o, const context& ctx, i64 min_len, i64 max_len) {
+    const i64 p = ctx.digits;
+    // decNumber's addition mishandles an operand longer than the precision
+    // when the other one lies below the rounding digit but overlaps the
+    // long operand's dropped digits (its shortcut takes the short operand
+    // for a mere sticky bit): 1.5E+37-ish + 1E-9 may round the wrong way.
+    // The program never adds such operands (minus and multiply round to
+    // 28 digits first, √D has at most 17), so sums are tested with
+    // operands of up to the precision.
+    if (o == op::add || o == op::subtract) max_len = std::min(max_len, p);
+    operand a = g.value(min_len, max_len, p, 0);
+    operand b = g.value(min_len, max_len, p, 0);
+    const i64 la = digits(a.coef), lb = digits(b.coef);
+    if (g.chance(10) && o == op::divide) b.coef = 0;
+    switch (o) {
+        case op::add:
+        case op::subtract: {
+            a.exp = g.result_exponent(ctx, la);
+            // Mostly overlapping, sometimes far apart.
+            const i64 gap = g.chance(80) ? g.uniform(-p - 70, p + 70) : g.uniform(-3000000, 3000000);
+            b.exp = a.exp + gap;
+            if (g.chance(5)) b = a, b.neg = !b.neg;  // exact cancellation
+            break;
+        }
+        case op::multiply:
+        case op::multiply_integers: {
+            const i64 target = g.result_exponent(ctx, la + lb);
+            a.exp = g.chance(50) ? g.uniform(-40, 40) : g.uniform(-1500000, 1500000);
+            b.exp = target - a.exp;
+            break;
+        }
+        case op::divide: {
+            const i64 target = g.result_exponent(ctx, std::max<i64>(la - lb, 1));
+            a.exp = g.chance(50) ? g.uniform(-40, 40) : g.uniform(-1500000, 1500000);
+            b.exp = a.exp - target;
+            if (g.chance(10)) b.coef = a.coef * g.coefficient(g.uniform(1, 5));  // often exact
+            break;
+        }
+    }
+    return {keep_readable(a), keep_readable(b)};
+}
+
+outcome exact_result(op o, const operand& a, const operand& b, const context& ctx) {
+    switch (o) {
+        case op::add: return exact_add(a, b, false, ctx);
+        case op::subtract: return exact_add(a, b, true, ctx);
+        case op::multiply:
+        case op::multiply_integers: return exact_multiply(a, b, ctx);
+        default: return exact_divide(a, b, ctx);
+    }
+}
+
+outcome layer_result(op o, const decimal& a, const decimal& b, const context& ctx) {
+    decimal r;
+    std::uint32_t status = 0;
+    switch (o) {
+        case op::add: status = add(r, a, b, ctx); break;
+        case op::subtract: status = subtract(r, a, b, ctx); break;
+        case op::multiply: status = multiply(r, a, b, ctx); break;
+        case op::multiply_integers: status = multiply_by_integers(r, a, b, ctx); break;
+        default: status = divide(r, a, b, ctx); break;
+    }
+    return {to_text(r), status};
+}
+
+std::string condition_names(std::uint32_t c) {
+    static const struct {
+        std::uint32_t bit;
+        const char* name;
+    } names[] = {{cond::conversion_syntax, "syntax"},   {cond::division_by_zero, "div0"},
+                 {cond::division_impossible, "divimp"}, {cond::division_undefined, "divundef"},
+                 {cond::insufficient_storage, "storage"}, {cond::inexact, "inexact"},
+                 {cond::invalid_context, "context"},    {cond::invalid_operation, "invalid"},
+                 {cond::overflow, "overflow"},          {cond::clamped, "clamped"},
+                 {cond::rounded, "rounded"},            {cond::subnormal, "subnormal"},
+                 {cond::underflow, "underflow"}};
+    std::string s = "{";
+    for (const auto& n : names)
+        if (c & n.bit) s += s.size() > 1 ? std::string(" ") + n.name : n.name;
+    return s + "}";
+}
+
+// Runs `count` random cases of `o`; stops at the first few mismatches.
+void run_operation(op o, std::uint64_t count, i64 min_len, i64 max_len, std::uint64_t salt) {
+    generator g(seed() * 8 + salt);
+    int failures = 0;
+    const bool all = std::getenv("QUADRATIC_ALL_FAILURES") != nullptr;
+    for (std::uint64_t i = 0; i < count && (all || failures < 5); ++i) {
+        const context ctx = g.random_context();
+        const auto [a, b] = operands_for(g, o, ctx, min_len, max_len);
+        const std::string ta = operand_text(a), tb = operand_text(b);
+        const outcome want = exact_result(o, a, b, ctx);
+        const outcome got = layer_result(o, read_decimal(ta), read_decimal(tb), ctx);
+        if (got.text != want.text || got.conds != want.conds) {
+            ++failures;
+            ADD_FAILURE() << "case " << i << ": " << ta << ' ' << op_name(o) << ' ' << tb << " under "
+                          << context_text(ctx) << "\n  layer: " << got.text << ' ' << condition_names(got.conds)
+                          << "\n  exact: " << want.text << ' ' << condition_names(want.conds);
+        }
+    }
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " cases of %s, operands of %" PRId64 " to %" PRId64 " digits%s ]\n",
+                seed(), count, op_name(o), min_len, max_len,
+                o == op::add || o == op::subtract ? " (at most the precision)" : "");
+}
+
+TEST(DecimalVersusExact, Add) { run_operation(op::add, cases_per_operation(), 1, 60, 1); }
+TEST(DecimalVersusExact, Subtract) { run_operation(op::subtract, cases_per_operation(), 1, 60, 2); }
+TEST(DecimalVersusExact, Multiply) { run_operation(op::multiply, cases_per_operation(), 1, 60, 3); }
+TEST(DecimalVersusExact, Divide) { run_operation(op::divide, cases_per_operation(), 1, 60, 4); }
+// The product through GMP integers on short operands (every rounding
+// boundary is cheap to reach there) and, through the dispatching multiply,
+// long operands on both sides of the length where it takes over.
+TEST(DecimalVersusExact, MultiplyThroughIntegers) {
+    run_operation(op::multiply_integers, cases_per_operation(), 1, 60, 7);
+}
+TEST(DecimalVersusExact, LongProductsAroundTheCrossover) {
+    run_operation(op::multiply, cases_per_operation() / 10, product_crossover - 40, 2 * product_crossover + 100, 8);
+}
+
+// The oracle itself on cases worked by hand, so that a fault shared by the
+// oracle and the layer cannot hide.
+TEST(DecimalVersusExact, OracleAgreesWithHandWorkedCases) {
+    const auto dec = [](bool neg, long c, i64 e) { return operand{neg, mpz_class(c), e}; };
+    const context p28 = dec_context;
+    context p3 = dec_context;
+    p3.digits = 3;
+    context floor3 = p3;
+    floor3.round = rounding::floor;
+    context down3 = p3;
+    down3.round = rounding::down;
+    context tiny = p3;
+    tiny.emax = 9;
+    tiny.emin = -9;
+    context folded = tiny;
+    folded.clamp = true;
+    const struct {
+        outcome got;
+        const char* text;
+        std::uint32_t conds;
+    } rows[] = {
+        {exact_divide(dec(false, 60, -1), dec(false, 2, 0), p28), "3.0", 0},
+        {exact_multiply(dec(false, 150, -2), dec(false, 150, -2), p28), "2.2500", 0},
+        {exact_divide(dec(false, 1, 0), dec(false, 3, 0), p3), "0.333", cond::inexact | cond::rounded},
+        {exact_divide(dec(false, 1, 0), dec(false, 4, 0), p3), "0.25", 0},
+        {exact_divide(dec(false, 100, 0), dec(false, 1, 0), p3), "100", 0},
+        {exact_divide(dec(false, 1000, 0), dec(false, 1, 0), p3), "1.00E+3", cond::rounded},
+        {exact_divide(dec(false, 1000, 0), dec(false, 10, 0), p3), "100", 0},
+        {exact_add(dec(false, 1, 0), dec(false, 1, 0), true, p3), "0", 0},
+        {exact_add(dec(true, 0, 0), dec(false, 0, 0), true, p3), "-0", 0},
+        {exact_add(dec(false, 1, 0), dec(true, 1, 0), false, floor3), "-0", 0},
+        {exact_add(dec(false, 125, -2), dec(false, 5, -3), false, p3), "1.26", cond::inexact | cond::rounded},
+        {exact_add(dec(false, 115, -2), dec(false, 5, -3), false, p3), "1.16", cond::inexact | cond::rounded},
+        {exact_add(dec(false, 1, 100), dec(false, 1, -100), true, p3), "1.00E+100", cond::inexact | cond::rounded},
+        {exact_add(dec(false, 1, 100), dec(false, 1, -100), true, down3), "9.99E+99", cond::inexact | cond::rounded},
+        {exact_multiply(dec(false, 9, 9), dec(false, 2, 0), tiny), "Infinity",
+         cond::overflow | cond::inexact | cond::rounded},
+        {exact_multiply(dec(false, 1, -11), dec(false, 1, 0), tiny), "1E-11", cond::subnormal},
+        {exact_multiply(dec(false, 15, -12), dec(false, 1, 0), tiny), "2E-11",
+         cond::subnormal | cond::underflow | cond::inexact | cond::rounded},
+        {exact_multiply(dec(false, 1, -12), dec(false, 1, 0), tiny), "0E-11",
+         cond::subnormal | cond::underflow | cond::inexact | cond::rounded | cond::clamped},
+        {exact_multiply(dec(false, 0, -20), dec(false, 1, 0), tiny), "0E-11", cond::clamped},
+        {exact_multiply(dec(false, 1, 9), dec(false, 1, 0), folded), "1.00E+9", cond::clamped},
+        {exact_multiply(dec(false, 0, 9), dec(false, 1, 0), folded), "0E+7", cond::clamped},
+        {exact_divide(dec(false, 1, 0), dec(false, 0, 0), p3), "Infinity", cond::division_by_zero},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.got.text, r.text);
+        EXPECT_EQ(condition_names(r.got.conds), condition_names(r.conds)) << r.text;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Conversions to double against an exact rounding
+// ---------------------------------------------------------------------------
+
+// The double nearest to n/d (d > 0), ties to even, through subnormals;
+// `overflow` set when it rounds beyond the largest double.
+double exact_double(const mpz_class& n, const mpz_class& d, bool& overflow) {
+    overflow = false;
+    if (n == 0) return 0.0;
+    const mpz_class a = abs(n);
+    // 2^k ≤ a/d < 2^(k+1)
+    i64 k = static_cast<i64>(mpz_sizeinbase(a.get_mpz_t(), 2)) - static_cast<i64>(mpz_sizeinbase(d.get_mpz_t(), 2));
+    {
+        mpz_class lhs = a, rhs = d;
+        if (k >= 0) rhs <<= static_cast<mp_bitcnt_t>(k);
+        else lhs <<= static_cast<mp_bitcnt_t>(-k);
+        if (lhs < rhs) --k;
+    }
+    if (k > 1100) {
+        overflow = true;
+        return 0.0;
+    }
+    // The significand's last bit weighs 2^-s.
+    const i64 s = k >= -1022 ? 52 - k : 1074;
+    mpz_class num = a, den = d;
+    if (s >= 0) num <<= static_cast<mp_bitcnt_t>(s);
+    else den <<= static_cast<mp_bitcnt_t>(-s);
+    mpz_class m, r;
+    mpz_tdiv_qr(m.get_mpz_t(), r.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
+    const int half = cmp(mpz_class(r * 2), den);
+    if (half > 0 || (half == 0 && mpz_odd_p(m.get_mpz_t()))) m += 1;
+    const double v = std::ldexp(m.get_d(), static_cast<int>(-s));
+    if (std::isinf(v)) overflow = true;
+    return n < 0 ? -v : v;
+}
+
+bool same_double(double x, double y) {
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+std::string double_text(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%a", v);
+    return buf;
+}
+
+// Exact rationals that sit on and around the rounding boundaries of doubles:
+// doubles themselves, midpoints between neighbours, and points a tiny bit
+// off a midpoint, over the whole exponent range including subnormals and
+// the overflow threshold; and plain random fractions.
+mpq_class boundary_rational(generator& g) {
+    const auto exact = [](double v) {
+        mpq_class q;
+        mpq_set_d(q.get_mpq_t(), v);
+        return q;
+    };
+    double x;
+    switch (g.uniform(0, 4)) {
+        case 0: x = std::numeric_limits<double>::max(); break;
+        case 1: x = std::ldexp(static_cast<double>(g.uniform(0, (i64(1) << 52) - 1)), -1074); break;  // subnormal
+        case 2: x = std::ldexp(1.0, static_cast<int>(g.uniform(-1074, 1023))); break;                  // powers of 2
+        default: {
+            std::uint64_t bits = g.rng() & 0x7fefffffffffffffULL;
+            std::memcpy(&x, &bits, sizeof x);
+        }
+    }
+    const double next = std::nextafter(x, std::numeric_limits<double>::infinity());
+    mpq_class lo = exact(x);
+    mpq_class hi = std::isinf(next) ? mpq_class(mpz_class(1) << 1024) : exact(next);
+    mpq_class q;
+    switch (g.uniform(0, 3)) {
+        case 0: q = lo; break;
+        case 1: q = (lo + hi) / 2; break;
+        default: {
+            mpq_class off = (hi - lo) / mpq_class(mpz_class(1) << static_cast<mp_bitcnt_t>(g.uniform(2, 200)));
+            q = (lo + hi) / 2 + (g.chance(50) ? off : mpq_class(-off));
+        }
+    }
+    q.canonicalize();
+    if (g.chance(50)) q = -q;
+    return q;
+}
+
+mpq_class random_fraction(generator& g) {
+    mpz_class n = g.coefficient(g.uniform(1, 80));
+    mpz_class d = g.coefficient(g.uniform(1, 80));
+    if (d == 0) d = 1;
+    if (g.chance(30)) n *= pow10(g.uniform(0, 330));
+    if (g.chance(30)) d *= pow10(g.uniform(0, 330));
+    mpq_class q(n, d);
+    q.canonicalize();
+    if (g.chance(50)) q = -q;
+    return q;
+}
+
+TEST(RationalToDoubleVersusExact, CorrectlyRoundedOrFailure) {
+    generator g(seed() * 8 + 5);
+    const std::uint64_t count = cases_per_operation();
+    int failures = 0;
+    for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
+        const mpq_class q = g.chance(70) ? boundary_rational(g) : random_fraction(g);
+        bool overflow = false;
+        const double want = exact_double(q.get_num(), q.get_den(), overflow);
+        quadratic::rational r{q};
+        try {
+            const double got = to_double(r);
+            if (overflow || !same_double(got, want)) {
+                ++failures;
+                ADD_FAILURE() << q.get_str() << ": layer " << double_text(got) << ", exact "
+                              << (overflow ? "beyond doubles" : double_text(want));
+            }
+        } catch (const quadratic::error& e) {
+            if (!overflow || e.what_failed != quadratic::failure::beyond_double) {
+                ++failures;
+                ADD_FAILURE() << q.get_str() << ": layer failed (" << e.what() << "), exact " << double_text(want);
+            }
+        }
+    }
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " rationals converted to double ]\n", seed(), count);
+}
+
+TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
+    generator g(seed() * 8 + 6);
+    const std::uint64_t count = cases_per_operation();
+    int failures = 0;
+    for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
+        // Decimals near double boundaries: a boundary rational's first
+        // 17 to 60 digits, or a random decimal across the double range.
+        operand x;
+        if (g.chance(60)) {
+            const mpq_class q = boundary_rational(g);
+            const i64 len = g.uniform(17, 60);
+            // x = q rounded to `len` significant digits (truncated, then
+            // nudged by -1, 0 or +1 unit to land on either side).
+            const mpz_class a = abs(q.get_num());
+            i64 k = static_cast<i64>(mpz_sizeinbase(a.get_mpz_t(), 10)) -
+                    static_cast<i64>(mpz_sizeinbase(q.get_den_mpz_t(), 10));
+            const i64 e = k - len;
+            mpz_class num = a, den = q.get_den();
+            if (e < 0) num *= pow10(-e);
+            else den *= pow10(e);
+            x.coef = num / den + g.uniform(-1, 1);
+            if (x.coef < 0) x.coef = 0;
+            x.exp = e;
+            x.neg = q < 0;
+        } else {
+            x = g.value(1, 60, 17, g.uniform(-420, 330));
+        }
+        x = keep_readable(x);
+        mpz_class n = x.coef, d = 1;
+        if (x.exp >= 0) n *= pow10(x.exp);
+        else d = pow10(-x.exp);
+        bool overflow = false;
+        double want = exact_double(n, d, overflow);
+        if (overflow) want = std::numeric_limits<double>::infinity();
+        if (x.neg) want = -std::abs(want);
+        const double got = to_double(read_decimal(operand_text(x)));
+        if (!same_double(got, want)) {
+            ++failures;
+            ADD_FAILURE() << operand_text(x) << ": layer " << double_text(got) << ", exact " << double_text(want);
+        }
+    }
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " decimals converted to double ]\n", seed(), count);
+}
+
+}  // namespace
