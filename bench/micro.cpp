@@ -131,7 +131,7 @@ void long_product(benchmark::State& state) {
     const decimal a = long_operand(state.range(0), 1);
     const decimal b = long_operand(state.range(0), 2);
     decimal want, got;
-    const std::uint32_t ws = multiply_schoolbook(want, a, b, dec_context);
+    const std::uint32_t ws = decnumber::multiply(want, a, b, dec_context);
     const std::uint32_t gs = product(got, a, b, dec_context);
     if (!expect(state, ws == gs && to_text(want) == to_text(got), "product")) return;
     for (auto _ : state) {
@@ -139,7 +139,7 @@ void long_product(benchmark::State& state) {
         benchmark::DoNotOptimize(product(r, a, b, dec_context));
     }
 }
-BENCHMARK(long_product<multiply_schoolbook>)->RangeMultiplier(2)->Range(64, 4096);
+BENCHMARK(long_product<decnumber::multiply>)->RangeMultiplier(2)->Range(64, 4096);
 BENCHMARK(long_product<multiply_by_integers>)->RangeMultiplier(2)->Range(64, 4096);
 
 // Squaring one long coefficient, as b·b does on a line of long decimals.

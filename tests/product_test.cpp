@@ -105,7 +105,7 @@ void compare_products(generator& g, rounding mode, int cases) {
         const decimal b = lb == la && g.uniform(0, 3) == 0 ? a : exact(g.numeral(lb, adj_b - (lb - 1)));
 
         decimal want, got, dispatched;
-        const std::uint32_t want_status = multiply_schoolbook(want, a, b, ctx);
+        const std::uint32_t want_status = decnumber::multiply(want, a, b, ctx);
         const std::uint32_t got_status = multiply_by_integers(got, a, b, ctx);
         const std::uint32_t dispatched_status = multiply(dispatched, a, b, ctx);
         const std::string expected = describe(want, want_status);
@@ -141,7 +141,7 @@ TEST(LongProduct, TiesAndCarriesAtTheCut) {
                     const decimal a = exact(std::string(sign) + head + tail + zeros);
                     const decimal b = exact(power);
                     decimal want, got;
-                    const std::uint32_t ws = multiply_schoolbook(want, a, b, ctx);
+                    const std::uint32_t ws = decnumber::multiply(want, a, b, ctx);
                     const std::uint32_t gs = multiply_by_integers(got, a, b, ctx);
                     EXPECT_EQ(describe(got, gs), describe(want, ws))
                         << sign << head << tail << " mode " << static_cast<int>(mode);
@@ -157,7 +157,7 @@ TEST(LongProduct, SpecialValuesAndZerosTakeTheLibrarysPath) {
         decimal want, got;
         const decimal a = exact(long_digits);
         const decimal b = exact(other);
-        const std::uint32_t ws = multiply_schoolbook(want, a, b, dec_context);
+        const std::uint32_t ws = decnumber::multiply(want, a, b, dec_context);
         const std::uint32_t gs = multiply_by_integers(got, a, b, dec_context);
         EXPECT_EQ(describe(got, gs), describe(want, ws)) << other;
     }

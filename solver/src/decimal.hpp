@@ -63,10 +63,9 @@ std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const con
 std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const context& ctx);
 std::uint32_t minus(decimal& r, const decimal& a, const context& ctx);
 std::uint32_t plus(decimal& r, const decimal& a, const context& ctx);
-// Multiplication always through decNumber's own schoolbook product, and
-// always through exact GMP integers; `multiply` picks one by the operands'
-// lengths. All three give the same value, exponent and conditions.
-std::uint32_t multiply_schoolbook(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+// Multiplication always through exact GMP integers; `multiply` takes this
+// way when both coefficients are long. The same value, exponent and
+// conditions as decnumber::multiply.
 std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& b, const context& ctx);
 // Both coefficients at least this long go through GMP (measured crossover).
 inline constexpr std::int32_t product_crossover = 512;
@@ -75,6 +74,21 @@ inline constexpr std::int32_t product_crossover = 512;
 std::uint32_t compare(decimal& r, const decimal& a, const decimal& b, const context& ctx);
 // As compare, but any NaN operand is an invalid operation.
 std::uint32_t compare_signal(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+
+// The primitives above take fast paths where they can: small coefficients
+// in 128-bit integers, long products through GMP. These are decNumber's
+// own operations, the reference those paths are checked against.
+namespace decnumber {
+std::uint32_t from_string(decimal& r, std::string_view text, const context& ctx);
+std::uint32_t add(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+std::uint32_t subtract(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const context& ctx);
+std::uint32_t minus(decimal& r, const decimal& a, const context& ctx);
+std::uint32_t plus(decimal& r, const decimal& a, const context& ctx);
+void append_text(std::string& out, const decimal& a);
+double to_double(const decimal& a);
+}  // namespace decnumber
 
 // ---- The `Dec` kind: the program's context, failures thrown. ----
 

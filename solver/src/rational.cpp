@@ -1,6 +1,8 @@
 #include "rational.hpp"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include <mpfr.h>
 
@@ -50,6 +52,128 @@ void set_scaled_down(mpq_t q, mpz_t num, unsigned long k) {
     mpz_mul_2exp(mpq_denref(q), mpq_denref(q), k - twos);
 }
 
+
+// ---- Small values ----
+//
+// School equations keep numerators and denominators well inside a machine
+// word. Operations on such values are done in 64- and 128-bit integers
+// (with the same lowest-terms results as GMP's, which are unique) and only
+// the result is written into the GMP value; anything larger goes to GMP.
+// tests/small_rational_test.cpp checks this against GMP's operations.
+
+__extension__ typedef unsigned __int128 u128;
+
+// Numerator and denominator below 2^63, so that a·d + c·b fits in 128 bits.
+constexpr std::uint64_t small_limit = std::uint64_t{1} << 63;
+
+struct small_q {
+    std::uint64_t num;  // magnitude
+    std::uint64_t den;
+    bool neg;
+};
+
+bool load(const rational& a, small_q& s) {
+    mpq_srcptr q = a.value.get_mpq_t();
+    mpz_srcptr n = mpq_numref(q);
+    mpz_srcptr d = mpq_denref(q);
+    if (mpz_size(n) > 1 || mpz_size(d) > 1) return false;
+    s.num = mpz_getlimbn(n, 0);
+    s.den = mpz_getlimbn(d, 0);
+    s.neg = mpz_sgn(n) < 0;
+    return s.num < small_limit && s.den < small_limit;
+}
+
+std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    const int shift = __builtin_ctzll(a | b);
+    a >>= __builtin_ctzll(a);
+    do {
+        b >>= __builtin_ctzll(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
+}
+
+void set_z(mpz_ptr z, u128 v, bool neg) {
+    if ((v >> 64) == 0) {
+        mpz_set_ui(z, static_cast<unsigned long>(v));
+        if (neg) mpz_neg(z, z);
+        return;
+    }
+    mp_limb_t* limbs = mpz_limbs_write(z, 2);
+    limbs[0] = static_cast<mp_limb_t>(v);
+    limbs[1] = static_cast<mp_limb_t>(v >> 64);
+    mpz_limbs_finish(z, neg ? -2 : 2);
+}
+
+// Stores num/den, already in lowest terms with den > 0.
+rational make(u128 num, u128 den, bool neg) {
+    rational r;
+    mpq_ptr q = r.value.get_mpq_t();
+    set_z(mpq_numref(q), num, neg && num != 0);
+    set_z(mpq_denref(q), num == 0 ? 1 : den, false);
+    return r;
+}
+
+// (x.num/x.den)·(y.num/y.den), cross-reduced so the result is in lowest terms.
+rational small_product(const small_q& x, const small_q& y, bool neg) {
+    if (x.num == 0 || y.num == 0) return make(0, 1, false);
+    const std::uint64_t g1 = gcd(x.num, y.den), g2 = gcd(y.num, x.den);
+    return make(static_cast<u128>(x.num / g1) * (y.num / g2), static_cast<u128>(x.den / g2) * (y.den / g1), neg);
+}
+
+// x + y (y's sign already applied), by Knuth's reduction: g = gcd(b, d),
+// t = a·(d/g) + c·(b/g), and the result t/g2 over (b/g)·(d/g2) with
+// g2 = gcd(t, g).
+rational small_sum(const small_q& x, const small_q& y) {
+    const std::uint64_t g = gcd(x.den, y.den);
+    const u128 left = static_cast<u128>(x.num) * (y.den / g);
+    const u128 right = static_cast<u128>(y.num) * (x.den / g);
+    u128 t;
+    bool neg;
+    if (x.neg == y.neg) {
+        t = left + right;
+        neg = x.neg;
+    } else if (left >= right) {
+        t = left - right;
+        neg = x.neg;
+    } else {
+        t = right - left;
+        neg = y.neg;
+    }
+    if (t == 0) return make(0, 1, false);
+    const std::uint64_t g2 = g == 1 ? 1 : gcd(static_cast<std::uint64_t>(t % g), g);
+    return make(t / g2, static_cast<u128>(x.den / g) * (y.den / g2), neg);
+}
+
+std::uint64_t small_digits_value(std::string_view d) {
+    std::uint64_t v = 0;
+    for (char c : d) v = v * 10 + static_cast<unsigned>(c - '0');
+    return v;
+}
+
+constexpr std::uint64_t pow10_u64[] = {1ull,
+                                       10ull,
+                                       100ull,
+                                       1000ull,
+                                       10000ull,
+                                       100000ull,
+                                       1000000ull,
+                                       10000000ull,
+                                       100000000ull,
+                                       1000000000ull,
+                                       10000000000ull,
+                                       100000000000ull,
+                                       1000000000000ull,
+                                       10000000000000ull,
+                                       100000000000000ull,
+                                       1000000000000000ull,
+                                       10000000000000000ull,
+                                       100000000000000000ull,
+                                       1000000000000000000ull};
+
 }  // namespace
 
 rational read_rational(std::string_view text) {
@@ -69,6 +193,12 @@ rational read_rational(std::string_view text) {
         while (i < n && is_digit(text[i])) ++i;
         const std::string_view den_digits = text.substr(den_begin, i - den_begin);
         if (int_digits.empty() || den_digits.empty() || i != n) throw_unreadable(text, Frc);
+        if (int_digits.size() <= 18 && den_digits.size() <= 18) {
+            const std::uint64_t p = small_digits_value(int_digits), d = small_digits_value(den_digits);
+            if (d == 0) throw_zero_denominator(text);
+            const std::uint64_t g = gcd(p, d);
+            return make(p / g, d / g, negative);
+        }
         set_digits(mpq_numref(q), int_digits);
         set_digits(mpq_denref(q), den_digits);
         if (mpz_sgn(mpq_denref(q)) == 0) throw_zero_denominator(text);
@@ -107,6 +237,14 @@ rational read_rational(std::string_view text) {
     if (i != n) throw_unreadable(text, Frc);
 
     // value = (int_digits frac_digits) × 10^(exponent − |frac_digits|)
+    const long scale = exponent - static_cast<long>(frac_digits.size());
+    if (int_digits.size() + frac_digits.size() <= 18 && scale <= 0 && scale >= -18) {
+        std::uint64_t m = small_digits_value(int_digits);
+        for (char c : frac_digits) m = m * 10 + static_cast<unsigned>(c - '0');
+        const std::uint64_t d = pow10_u64[-scale];
+        const std::uint64_t g = gcd(m, d);
+        return make(m / g, d / g, negative);
+    }
     std::string digits;
     mpz_class mantissa;
     if (frac_digits.empty()) {
@@ -116,7 +254,6 @@ rational read_rational(std::string_view text) {
         digits.append(int_digits).append(frac_digits);
         set_digits(mantissa.get_mpz_t(), digits);
     }
-    const long scale = exponent - static_cast<long>(frac_digits.size());
     if (scale >= 0) {
         if (scale > 0 && mpz_sgn(mantissa.get_mpz_t()) != 0) {
             mpz_class p;
@@ -135,6 +272,19 @@ rational read_rational(std::string_view text) {
 void append_text(std::string& out, const rational& a) {
     mpz_srcptr num = mpq_numref(a.value.get_mpq_t());
     mpz_srcptr den = mpq_denref(a.value.get_mpq_t());
+    if (mpz_size(num) <= 1 && mpz_size(den) <= 1) {
+        char buf[48];
+        char* p = buf;
+        if (mpz_sgn(num) < 0) *p++ = '-';
+        p = std::to_chars(p, buf + sizeof buf, mpz_getlimbn(num, 0)).ptr;
+        const mp_limb_t d = mpz_getlimbn(den, 0);
+        if (d != 1) {
+            *p++ = '/';
+            p = std::to_chars(p, buf + sizeof buf, d).ptr;
+        }
+        out.append(buf, static_cast<std::size_t>(p - buf));
+        return;
+    }
     const auto append_z = [&](mpz_srcptr z) {
         const std::size_t at = out.size();
         out.resize(at + mpz_sizeinbase(z, 10) + 2);
@@ -155,6 +305,12 @@ std::string to_text(const rational& a) {
 }
 
 double to_double(const rational& a) {
+    small_q s;
+    if (load(a, s) && s.num < (std::uint64_t{1} << 53) && s.den < (std::uint64_t{1} << 53)) {
+        // Both exact doubles: one correctly rounded division.
+        const double d = static_cast<double>(s.num) / static_cast<double>(s.den);
+        return s.neg ? -d : d;
+    }
     // Round once, to nearest, in binary64's own exponent range so that
     // subnormals are rounded as the hardware would round them.
     const mpfr_exp_t old_emin = mpfr_get_emin();
@@ -173,12 +329,34 @@ double to_double(const rational& a) {
     return d;
 }
 
-rational add(const rational& a, const rational& b) { return rational{a.value + b.value}; }
-rational subtract(const rational& a, const rational& b) { return rational{a.value - b.value}; }
-rational multiply(const rational& a, const rational& b) { return rational{a.value * b.value}; }
+rational add(const rational& a, const rational& b) {
+    small_q x, y;
+    if (load(a, x) && load(b, y)) return small_sum(x, y);
+    return rational{a.value + b.value};
+}
+
+rational subtract(const rational& a, const rational& b) {
+    small_q x, y;
+    if (load(a, x) && load(b, y)) {
+        y.neg = !y.neg;
+        return small_sum(x, y);
+    }
+    return rational{a.value - b.value};
+}
+
+rational multiply(const rational& a, const rational& b) {
+    small_q x, y;
+    if (load(a, x) && load(b, y)) return small_product(x, y, x.neg != y.neg);
+    return rational{a.value * b.value};
+}
 
 rational divide(const rational& a, const rational& b) {
     if (sgn(b.value) == 0) throw_division_by_zero();
+    small_q x, y;
+    if (load(a, x) && load(b, y)) {
+        const small_q inverse{y.den, y.num, y.neg};
+        return small_product(x, inverse, x.neg != y.neg);
+    }
     return rational{a.value / b.value};
 }
 

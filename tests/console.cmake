@@ -1,0 +1,11 @@
+# The console: one line's handling in-process, and the built program
+# `quadratic` with real standard input and output.
+add_executable(console_tests console_session_test.cpp console_transcript_test.cpp)
+target_link_libraries(console_tests PRIVATE quadratic::console GTest::gtest_main quadratic_warnings)
+target_compile_definitions(console_tests PRIVATE QUADRATIC_BINARY="$<TARGET_FILE:quadratic>")
+add_dependencies(console_tests quadratic)
+gtest_discover_tests(console_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# The program at a real terminal (a tmux pane); skipped where tmux cannot run.
+add_test(NAME console_terminal COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/console_terminal_test.sh $<TARGET_FILE:quadratic>)
+set_tests_properties(console_terminal PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -1,0 +1,391 @@
+// Whole-program tests: the built `quadratic` runs with real pipes or files
+// as standard input and output, and its output is compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "console_cases.hpp"
+
+namespace {
+
+using namespace console_cases;
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+
+// The test writes into pipes whose reader may be gone; that must show as
+// EPIPE here, not end the test program.
+const bool sigpipe_ignored = [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+
+enum class out_to { pipe, closed, dev_full, broken_pipe };
+
+struct spawn_options {
+    out_to out = out_to::pipe;
+    int stdin_fd = -1;              // standard input from this descriptor instead of a pipe
+    bool closed_stdin = false;      // no standard input at all
+    bool default_sigpipe = true;    // reset SIGPIPE to its default in the child
+};
+
+struct child {
+    pid_t pid = -1;
+    int in = -1, out = -1, err = -1;
+};
+
+child spawn(const spawn_options& o = {}) {
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2];
+    if (o.stdin_fd < 0 && !o.closed_stdin && pipe2(in, O_CLOEXEC) != 0) std::abort();
+    if ((o.out == out_to::pipe || o.out == out_to::broken_pipe) && pipe2(out, O_CLOEXEC) != 0) std::abort();
+    if (pipe2(err, O_CLOEXEC) != 0) std::abort();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (o.closed_stdin) {
+            close(0);
+        } else {
+            dup2(o.stdin_fd >= 0 ? o.stdin_fd : in[0], 0);
+        }
+        switch (o.out) {
+            case out_to::pipe:
+            case out_to::broken_pipe:
+                dup2(out[1], 1);
+                break;
+            case out_to::closed:
+                close(1);
+                break;
+            case out_to::dev_full: {
+                const int fd = open("/dev/full", O_WRONLY);
+                dup2(fd, 1);
+                break;
+            }
+        }
+        dup2(err[1], 2);
+        if (o.default_sigpipe) std::signal(SIGPIPE, SIG_DFL);
+        execl(QUADRATIC_BINARY, "quadratic", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    child c;
+    c.pid = pid;
+    if (in[0] >= 0) {
+        close(in[0]);
+        c.in = in[1];
+        fcntl(c.in, F_SETPIPE_SZ, static_cast<int>(MiB));  // fewer rounds for the long lines
+    }
+    if (out[0] >= 0) {
+        close(out[1]);
+        c.out = out[0];
+        if (o.out == out_to::broken_pipe) {
+            close(c.out);
+            c.out = -1;
+        }
+    }
+    close(err[1]);
+    c.err = err[0];
+    return c;
+}
+
+struct result {
+    std::string out, err;
+    int status = -1;
+};
+
+// Feeds `input` (then closes standard input unless `keep_open`), collects
+// both outputs until the program ends. `on_output` sees the output so far
+// after every read.
+result communicate(child& c, std::string_view input, const std::function<void(const std::string&)>& on_output = {},
+                   bool keep_open = false) {
+    result r;
+    std::size_t pos = 0;
+    if (c.in >= 0 && input.empty() && !keep_open) {
+        close(c.in);
+        c.in = -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    char buf[1 << 16];
+    while (c.out >= 0 || c.err >= 0) {
+        pollfd fds[3];
+        int n = 0;
+        int in_at = -1, out_at = -1, err_at = -1;
+        if (c.in >= 0 && pos < input.size()) in_at = n, fds[n++] = {c.in, POLLOUT, 0};
+        if (c.out >= 0) out_at = n, fds[n++] = {c.out, POLLIN, 0};
+        if (c.err >= 0) err_at = n, fds[n++] = {c.err, POLLIN, 0};
+        if (std::chrono::steady_clock::now() > deadline || poll(fds, n, 1000) < 0) {
+            if (errno == EINTR) continue;
+            kill(c.pid, SIGKILL);
+            ADD_FAILURE() << "the program did not end";
+            break;
+        }
+        if (in_at >= 0 && fds[in_at].revents) {
+            const ssize_t w = write(c.in, input.data() + pos, std::min(input.size() - pos, MiB));
+            if (w > 0) pos += static_cast<std::size_t>(w);
+            if (w < 0 || (pos == input.size() && !keep_open)) {
+                close(c.in);
+                c.in = -1;
+            }
+        }
+        for (auto [at, fd, text] : {std::tuple{out_at, &c.out, &r.out}, std::tuple{err_at, &c.err, &r.err}}) {
+            if (at < 0 || !fds[at].revents) continue;
+            const ssize_t got = read(*fd, buf, sizeof buf);
+            if (got > 0) {
+                text->append(buf, static_cast<std::size_t>(got));
+            } else {
+                close(*fd);
+                *fd = -1;
+            }
+        }
+        if (on_output && out_at >= 0 && fds[out_at].revents) on_output(r.out);
+    }
+    if (c.in >= 0) close(c.in);
+    waitpid(c.pid, &r.status, 0);
+    return r;
+}
+
+result run(std::string_view input, const spawn_options& o = {}) {
+    child c = spawn(o);
+    return communicate(c, input);
+}
+
+bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// Compares long texts without printing megabytes: the first difference and
+// its surroundings.
+::testing::AssertionResult same_bytes(const std::string& got, const std::string& want) {
+    if (got == want) return ::testing::AssertionSuccess();
+    std::size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+    const std::size_t from = i < 120 ? 0 : i - 120;
+    return ::testing::AssertionFailure() << "differs at byte " << i << " (got " << got.size() << " bytes, want "
+                                         << want.size() << ")\n got: …" << printable(got.substr(from, 240))
+                                         << "\nwant: …" << printable(want.substr(from, 240));
+}
+
+std::string transcript(const std::vector<std::string>& answers) {
+    std::string t = banner;
+    for (const auto& a : answers) t += ": " + a;
+    return t + ": \n";
+}
+
+struct whole_table {
+    std::string input, want;
+};
+
+whole_table table_as_input() {
+    whole_table t;
+    std::vector<std::string> answers;
+    for (const auto& c : lines()) {
+        if (c.line.find('\n') != std::string::npos) continue;
+        t.input += c.line + "\n";
+        answers.push_back(c.want);
+    }
+    t.want = transcript(answers);
+    return t;
+}
+
+TEST(Transcript, TableThroughAPipe) {
+    const whole_table t = table_as_input();
+    const result r = run(t.input);
+    EXPECT_TRUE(same_bytes(r.out, t.want));
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(exited_with(r.status, 0));
+}
+
+TEST(Transcript, TableFromAFile) {
+    const whole_table t = table_as_input();
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(t.input.data(), 1, t.input.size(), f), t.input.size());
+    std::fflush(f);
+    std::rewind(f);
+    spawn_options o;
+    o.stdin_fd = fileno(f);
+    const result r = run("", o);
+    std::fclose(f);
+    EXPECT_TRUE(same_bytes(r.out, t.want));
+    EXPECT_TRUE(exited_with(r.status, 0));
+}
+
+TEST(Transcript, EndOfInput) {
+    const std::string r121 = one("0", "0", "-1", "(x + 1)^2");
+    const struct {
+        std::string input;
+        std::vector<std::string> answers;
+    } rows[] = {
+        {"", {}},
+        {"1 2 1", {r121}},  // a last line without a line feed is handled
+        {"1 2 1\n", {r121}},
+        {"1 2 1\r\n1 0 1\r\n", {r121, none("-4")}},
+        {"1 2 1\n1 0 1", {r121, none("-4")}},
+        {"\n", {empty_line()}},
+        {"\n\n", {empty_line(), empty_line()}},
+        {"1 2", {too_few(2)}},
+        {"\xFF", {invalid_utf8(1)}},
+        {std::string("1 2 1 \0", 7), {one("0", "0", "-1", std::string("(\0 + 1)^2", 9), std::string(1, '\0'))}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(printable(row.input));
+        const result r = run(row.input);
+        EXPECT_EQ(r.out, transcript(row.answers));
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(exited_with(r.status, 0));
+    }
+}
+
+TEST(Transcript, Limits) {
+    const std::string var(4 * MiB, 'v');
+    const std::string r121 = one("0", "0", "-1", "(x + 1)^2");
+    std::string longest = "1 2 1";
+    longest.resize(64 * MiB, ' ');
+    const std::string over = std::string(64 * MiB + 1, '7');
+    const std::string far_over = "1 2 " + std::string(66 * MiB, '1');
+    const struct {
+        std::string name, input;
+        std::vector<std::string> answers;
+    } rows[] = {
+        {"field of 4 MiB", "1 2 1 " + var + "\n1 2 1\n", {one("0", "0", "-1", "(" + var + " + 1)^2", var), r121}},
+        {"field beyond 4 MiB", "1 2 1 " + var + "w\n1 2 1\n", {field_too_long(std::string(40, 'v'), 4 * MiB + 1), r121}},
+        {"line of 64 MiB", longest + "\n1 0 1\n", {r121, none("-4")}},
+        {"line of 64 MiB at the end", longest, {r121}},
+        {"line beyond 64 MiB", over + "\n1 2 1\n", {line_too_long(), r121}},
+        {"line far beyond 64 MiB", far_over + "\n1 2 1", {line_too_long(), r121}},
+        {"line beyond 64 MiB at the end", far_over, {line_too_long()}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const result r = run(row.input);
+        EXPECT_TRUE(same_bytes(r.out, transcript(row.answers)));
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(exited_with(r.status, 0));
+    }
+}
+
+// Reads from `fd` until `text` ends with `suffix` (or 30 s pass).
+bool read_until(int fd, std::string& text, std::string_view suffix) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    char buf[4096];
+    while (!std::string_view(text).ends_with(suffix)) {
+        pollfd p{fd, POLLIN, 0};
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (poll(&p, 1, 200) <= 0) continue;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+TEST(Interactive, EachAnswerArrivesBeforeTheNextLineIsSent) {
+    child c = spawn();
+    std::string out;
+    ASSERT_TRUE(read_until(c.out, out, banner + ": "));
+    std::string want = banner + ": ";
+    for (const char* line : {"1 -5 6\n", "1 0 1\n", "1 2\n"}) {
+        ASSERT_EQ(write(c.in, line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
+        const std::string content(line, std::strlen(line) - 1);
+        std::string answer;
+        for (const auto& row : lines())
+            if (row.line == content) answer = row.want;
+        want += answer + ": ";
+        ASSERT_TRUE(read_until(c.out, out, want)) << printable(out);
+        EXPECT_EQ(out, want);
+    }
+    // Interrupted while waiting for a line: status 0, nothing more written.
+    kill(c.pid, SIGINT);
+    const result r = communicate(c, "", {}, true);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(exited_with(r.status, 0)) << r.status;
+}
+
+TEST(Interrupt, BusyProgramEndsAtOnceWithEveryAnswerSoFarWhole) {
+    std::string input;
+    std::vector<std::string> answers;
+    const char* const cycle[] = {"1 -5 6", "1 0 1", "1 2 1", "2 -4 -6 -f", "1 2", "1 1.50 0"};
+    std::vector<std::string> wants;
+    for (const char* l : cycle)
+        for (const auto& row : lines())
+            if (row.line == l) {
+                wants.push_back(row.want);
+                break;
+            }
+    ASSERT_EQ(wants.size(), std::size(cycle));
+    for (int i = 0; i < 300000; ++i) {
+        input += cycle[i % std::size(cycle)];
+        input += '\n';
+        answers.push_back(wants[i % std::size(cycle)]);
+    }
+    const std::string full = transcript(answers);
+
+    child c = spawn();
+    bool sent = false;
+    const result r = communicate(c, input, [&](const std::string& out) {
+        if (!sent && out.size() > 64 * 1024) {
+            kill(c.pid, SIGINT);
+            sent = true;
+        }
+    });
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(exited_with(r.status, 0)) << r.status;
+    EXPECT_EQ(r.err, "");
+    EXPECT_LT(r.out.size(), full.size()) << "the program was not interrupted";
+    EXPECT_TRUE(same_bytes(r.out, full.substr(0, r.out.size())));
+    // Answers are written whole: the output ends with a prompt or a line.
+    EXPECT_TRUE(r.out.ends_with(": ") || r.out.ends_with("\n"));
+}
+
+TEST(Faults, WriteErrorsAreReportedWithStatusOne) {
+    for (const out_to where : {out_to::closed, out_to::dev_full}) {
+        for (const std::string& input : {std::string(), std::string("1 2 1\n"), std::string(3 * MiB, '\n')}) {
+            SCOPED_TRACE(where == out_to::closed ? "standard output closed" : "/dev/full");
+            spawn_options o;
+            o.out = where;
+            const result r = run(input, o);
+            EXPECT_TRUE(exited_with(r.status, 1)) << r.status;
+            EXPECT_TRUE(r.err.starts_with("quadratic: ")) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+            EXPECT_TRUE(r.err.ends_with("\n"));
+        }
+    }
+}
+
+TEST(Faults, BrokenPipeEndsSilentlyBySigpipe) {
+    for (const bool default_sigpipe : {true, false}) {
+        SCOPED_TRACE(default_sigpipe ? "SIGPIPE default" : "SIGPIPE ignored by the parent");
+        spawn_options o;
+        o.out = out_to::broken_pipe;
+        o.default_sigpipe = default_sigpipe;
+        const result r = run(std::string(100000, '\n'), o);
+        EXPECT_TRUE(WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGPIPE) << r.status;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(Faults, ReadErrorsAreReportedWithStatusOne) {
+    const int dir = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    spawn_options from_dir;
+    from_dir.stdin_fd = dir;
+    spawn_options closed;
+    closed.closed_stdin = true;
+    for (const spawn_options& o : {from_dir, closed}) {
+        const result r = run("", o);
+        EXPECT_TRUE(exited_with(r.status, 1)) << r.status;
+        EXPECT_EQ(r.out, banner + ": ");  // what was produced is written first
+        EXPECT_TRUE(r.err.starts_with("quadratic: ")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    close(dir);
+}
+
+}  // namespace

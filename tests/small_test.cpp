@@ -1,0 +1,219 @@
+// The decimal layer's fast paths for small coefficients (128-bit integer
+// arithmetic, direct text forms, exact doubles, direct reading) against
+// decNumber's own operations on random operands: every result is compared
+// whole (coefficient, exponent, sign) together with its conditions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "decimal.hpp"
+
+namespace {
+
+using namespace quadratic::detail;
+using quadratic::decimal;
+
+// Rounds of the arithmetic test (six operations each); the other tests
+// take half as many.
+#ifdef NDEBUG
+constexpr int rounds = 400000;
+#else
+constexpr int rounds = 60000;  // unoptimised and sanitised builds
+#endif
+
+struct generator {
+    std::mt19937_64 rng{77031};
+
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+    // Digits shaped to meet the rounding rules: random, trailing zeros,
+    // runs of nines and a five followed by zeros (ties).
+    std::string coefficient(int n) {
+        std::string s(static_cast<std::size_t>(n), '0');
+        const int shape = uniform(0, 4);
+        const int cut = uniform(1, n);
+        for (int i = 0; i < n; ++i) {
+            char c = static_cast<char>('0' + uniform(0, 9));
+            if (shape == 1 && i >= cut) c = '0';
+            if (shape == 2 && i >= cut) c = '9';
+            if (shape == 3 && i >= cut) c = i == cut ? '5' : '0';
+            s[static_cast<std::size_t>(i)] = c;
+        }
+        if (uniform(0, 9) == 0) return "0";
+        return s;
+    }
+
+    int length() {
+        switch (uniform(0, 9)) {
+            case 0: return uniform(20, 40);
+            case 1: return uniform(1, 3);
+            default: return uniform(1, 19);
+        }
+    }
+
+    std::string numeral(int exponent_lo, int exponent_hi) {
+        if (uniform(0, 199) == 0) {
+            static const char* const specials[] = {"Infinity", "-Infinity", "NaN", "sNaN", "-NaN7"};
+            return specials[uniform(0, 4)];
+        }
+        std::string s;
+        if (uniform(0, 1)) s.push_back('-');
+        s.append(coefficient(length()));
+        s.push_back('E');
+        s.append(std::to_string(uniform(exponent_lo, exponent_hi)));
+        return s;
+    }
+
+    context some_context() {
+        context ctx;
+        ctx.round = static_cast<rounding>(uniform(0, 7));
+        switch (uniform(0, 3)) {
+            case 0: ctx.digits = 28; break;
+            case 1: ctx.digits = uniform(1, 9); break;
+            default: ctx.digits = uniform(1, 40); break;
+        }
+        if (uniform(0, 1)) {
+            ctx.emax = uniform(0, 40);
+            ctx.emin = -uniform(0, 40);
+        }
+        ctx.clamp = uniform(0, 3) == 0;
+        return ctx;
+    }
+};
+
+decimal exact(const std::string& text) {
+    context wide;
+    wide.digits = 64;
+    wide.emax = max_exponent;
+    wide.emin = -max_exponent;
+    decimal d;
+    decnumber::from_string(d, text, wide);
+    return d;
+}
+
+std::string whole(const decimal& d, std::uint32_t status) {
+    std::string s;
+    decnumber::append_text(s, d);
+    return s + " status " + std::to_string(status);
+}
+
+TEST(SmallDecimal, ArithmeticMatchesDecNumber) {
+    generator g;
+    for (int i = 0; i < rounds; ++i) {
+        const context ctx = g.some_context();
+        // Exponents around the context's range, so that some results are
+        // subnormal, overflow or get clamped.
+        const int spread = ctx.emax == 999999 ? 30 : ctx.emax + 30;
+        const decimal a = exact(g.numeral(-spread, spread));
+        const decimal b = g.uniform(0, 9) == 0 ? a : exact(g.numeral(-spread, spread));
+        const auto trace = [&] {
+            std::string s;
+            decnumber::append_text(s, a);
+            s += " , ";
+            decnumber::append_text(s, b);
+            return s + " digits " + std::to_string(ctx.digits) + " round " + std::to_string(int(ctx.round)) +
+                   " emax " + std::to_string(ctx.emax) + " emin " + std::to_string(ctx.emin) + " clamp " +
+                   std::to_string(ctx.clamp);
+        };
+        decimal want, got;
+#define QUADRATIC_COMPARE_BINARY(op)                                                         \
+    {                                                                                        \
+        const std::uint32_t ws = decnumber::op(want, a, b, ctx);                             \
+        const std::uint32_t gs = op(got, a, b, ctx);                                         \
+        ASSERT_EQ(whole(got, gs), whole(want, ws)) << #op << " " << trace();                 \
+    }
+        QUADRATIC_COMPARE_BINARY(add)
+        QUADRATIC_COMPARE_BINARY(subtract)
+        QUADRATIC_COMPARE_BINARY(multiply)
+        QUADRATIC_COMPARE_BINARY(divide)
+#undef QUADRATIC_COMPARE_BINARY
+        {
+            const std::uint32_t ws = decnumber::minus(want, a, ctx);
+            const std::uint32_t gs = minus(got, a, ctx);
+            ASSERT_EQ(whole(got, gs), whole(want, ws)) << "minus " << trace();
+        }
+        {
+            const std::uint32_t ws = decnumber::plus(want, a, ctx);
+            const std::uint32_t gs = plus(got, a, ctx);
+            ASSERT_EQ(whole(got, gs), whole(want, ws)) << "plus " << trace();
+        }
+    }
+}
+
+// The program's own context, on operands like those of school equations:
+// few digits, small exponents, the quotients of the roots.
+TEST(SmallDecimal, ProgramContextMatchesDecNumber) {
+    generator g;
+    for (int i = 0; i < rounds / 2; ++i) {
+        const decimal a = exact(g.numeral(-4, 2));
+        const decimal b = exact(g.numeral(-4, 2));
+        decimal want, got;
+        const std::uint32_t ws = decnumber::divide(want, a, b, dec_context);
+        const std::uint32_t gs = divide(got, a, b, dec_context);
+        ASSERT_EQ(whole(got, gs), whole(want, ws)) << to_text(a) << " / " << to_text(b);
+        const std::uint32_t ws2 = decnumber::add(want, a, b, dec_context);
+        const std::uint32_t gs2 = add(got, a, b, dec_context);
+        ASSERT_EQ(whole(got, gs2), whole(want, ws2)) << to_text(a) << " + " << to_text(b);
+    }
+}
+
+TEST(SmallDecimal, TextAndDoubleMatchDecNumber) {
+    generator g;
+    for (int i = 0; i < rounds / 2; ++i) {
+        const decimal a = exact(g.numeral(-60, 40));
+        std::string want;
+        decnumber::append_text(want, a);
+        ASSERT_EQ(to_text(a), want);
+        const double wd = decnumber::to_double(a), gd = to_double(a);
+        if (std::isnan(wd)) {
+            ASSERT_TRUE(std::isnan(gd)) << want;
+        } else {
+            ASSERT_EQ(gd, wd) << want;
+            ASSERT_EQ(std::signbit(gd), std::signbit(wd)) << want;
+        }
+    }
+}
+
+// Reading: the direct reader must build exactly what decNumber reads.
+TEST(SmallDecimal, ReadingMatchesDecNumber) {
+    generator g;
+    for (int i = 0; i < rounds / 2; ++i) {
+        std::string text;
+        if (g.uniform(0, 1)) text.push_back("+-"[g.uniform(0, 1)]);
+        const int int_digits = g.uniform(0, 25), frac_digits = g.uniform(0, 25);
+        for (int k = 0; k < int_digits; ++k) text.push_back(static_cast<char>('0' + g.uniform(0, 9) * g.uniform(0, 1)));
+        if (frac_digits || g.uniform(0, 1)) text.push_back('.');
+        for (int k = 0; k < frac_digits; ++k) text.push_back(static_cast<char>('0' + g.uniform(0, 9)));
+        if (g.uniform(0, 2) == 0) {
+            text.push_back("eE"[g.uniform(0, 1)]);
+            if (g.uniform(0, 1)) text.push_back("+-"[g.uniform(0, 1)]);
+            text.append(std::to_string(g.uniform(0, 1) ? g.uniform(0, 99) : g.uniform(0, 999999999)));
+        }
+        decimal want;
+        std::string want_text;
+        bool readable = true;
+        {
+            context wide;
+            wide.digits = static_cast<std::int32_t>(text.size()) + 1;
+            wide.emax = max_exponent;
+            wide.emin = -max_exponent;
+            const std::uint32_t st = decnumber::from_string(want, text, wide);
+            readable = (st & ~(cond::subnormal)) == 0;
+            decnumber::append_text(want_text, want);
+        }
+        try {
+            const decimal got = read_decimal(text);
+            std::string got_text;
+            decnumber::append_text(got_text, got);
+            ASSERT_TRUE(readable) << text << " read as " << got_text;
+            ASSERT_EQ(got_text, want_text) << text;
+        } catch (const quadratic::error&) {
+            ASSERT_FALSE(readable) << text;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Result texts: the display form, the report of print_res and the factored
+// form of to_multipliers, on the cases where one character decides.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "quadratic/solver.hpp"
+
+namespace {
+
+using quadratic::Dec;
+using quadratic::Frc;
+using quadratic::number;
+
+number dec(const char* text) { return quadratic::read_number(text, Dec); }
+number frc(const char* text) { return quadratic::read_number(text, Frc); }
+
+std::vector<number> decs(std::initializer_list<const char*> texts) {
+    std::vector<number> v;
+    for (const char* t : texts) v.push_back(dec(t));
+    return v;
+}
+
+TEST(DisplayForm, TrimsOnlyZerosAfterThePointOfAPlainDecimal) {
+    const struct {
+        number n;
+        const char* text;  // the full text form
+        const char* shown;
+    } rows[] = {
+        {dec("3.0"), "3.0", "3"},
+        {dec("10.0"), "10.0", "10"},
+        {dec("2.50"), "2.50", "2.5"},
+        {dec("-1.50"), "-1.50", "-1.5"},
+        {dec("0.00"), "0.00", "0"},
+        {dec("-0.00"), "-0.00", "-0"},
+        {dec("0.5"), "0.5", "0.5"},
+        {dec("100.000"), "100.000", "100"},
+        {dec("1000"), "1000", "1000"},
+        {dec("10"), "10", "10"},
+        {dec("-20"), "-20", "-20"},
+        {dec("0"), "0", "0"},
+        {dec("-0"), "-0", "-0"},
+        {dec("0.0000010"), "0.0000010", "0.000001"},  // still positional at exponent -6
+        {dec("1.0E-7"), "1.0E-7", "1.0E-7"},          // an exponent keeps every character
+        {dec("1.50E+5"), "1.50E+5", "1.50E+5"},
+        {dec("1E+10"), "1E+10", "1E+10"},
+        {dec("0E+2"), "0E+2", "0E+2"},
+        {dec("1E+3"), "1E+3", "1E+3"},
+        {dec("Infinity"), "Infinity", "Infinity"},
+        {dec("-inf"), "-Infinity", "-Infinity"},
+        {dec("NaN"), "NaN", "NaN"},
+        {dec("12345678901234567890123456789.000"), "12345678901234567890123456789.000",
+         "12345678901234567890123456789"},
+        {frc("1/10"), "1/10", "1/10"},
+        {frc("-3/2"), "-3/2", "-3/2"},
+        {frc("100"), "100", "100"},
+        {frc("2.50"), "5/2", "5/2"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(quadratic::to_string(r.n), r.text);
+        EXPECT_EQ(quadratic::display(r.n), r.shown);
+    }
+}
+
+std::string report(const quadratic::solution& res, std::string_view var = "x") {
+    std::string out;
+    quadratic::append_res(out, res, var);
+    return out;
+}
+
+quadratic::solution solved(const char* a, const char* b, const char* c, quadratic::kind k) {
+    return std::get<quadratic::solution>(quadratic::discriminant(a, b, c, k, true));
+}
+
+TEST(PrintRes, ReportLines) {
+    const struct {
+        quadratic::solution res;
+        const char* var;
+        const char* want;
+    } rows[] = {
+        {{dec("1"), dec("1.0"), decs({"3.0", "2.0"})}, "x", "\nD = 1\n√D = 1\nx1 = 3\nx2 = 2\n"},
+        {{dec("81"), dec("9.0"), decs({"10.0", "1.0"})}, "x", "\nD = 81\n√D = 9\nx1 = 10\nx2 = 1\n"},
+        {{dec("81"), dec("9"), decs({"10", "1"})}, "x", "\nD = 81\n√D = 9\nx1 = 10\nx2 = 1\n"},
+        {{dec("0"), dec("0"), decs({"-1"})}, "y", "\nD = 0\n√D = 0\ny = -1\n"},
+        {{dec("-4"), std::nullopt, {}}, "x", "\nD = -4\n√D = None\nНемає коренів\n"},
+        {{dec("2.2500"), dec("1.5"), decs({"0.00", "-1.50"})}, "x", "\nD = 2.2500\n√D = 1.5\nx1 = 0\nx2 = -1.5\n"},
+        {{dec("0.0"), dec("0"), decs({"-1"})}, "x", "\nD = 0.0\n√D = 0\nx = -1\n"},  // D is never trimmed
+        {{frc("1/4"), frc("1/2"), {frc("1/2"), frc("-3/2")}}, "x", "\nD = 1/4\n√D = 1/2\nx1 = 1/2\nx2 = -3/2\n"},
+        {{dec("1"), dec("1.0"), decs({"3.0", "2.0"})}, "-f", "\nD = 1\n√D = 1\n-f1 = 3\n-f2 = 2\n"},
+        {{dec("1"), dec("1.0"), decs({"3.0", "2.0"})}, "змінна", "\nD = 1\n√D = 1\nзмінна1 = 3\nзмінна2 = 2\n"},
+        {{dec("0"), dec("0"), decs({"-0"})}, "\x01", "\nD = 0\n√D = 0\n\x01 = -0\n"},
+        {{dec("1.000000000000000000000000000E+400"), dec("Infinity"), decs({"Infinity", "-Infinity"})}, "x",
+         "\nD = 1.000000000000000000000000000E+400\n√D = Infinity\nx1 = Infinity\nx2 = -Infinity\n"},
+        {{dec("4E-10"), dec("0.00002"), decs({"0.00001", "-0.00001"})}, "x",
+         "\nD = 4E-10\n√D = 0.00002\nx1 = 0.00001\nx2 = -0.00001\n"},
+        {{dec("1.00E+4"), dec("1.0E+2"), decs({"5.0E+2", "-5.0E+2"})}, "x",
+         "\nD = 1.00E+4\n√D = 1.0E+2\nx1 = 5.0E+2\nx2 = -5.0E+2\n"},
+        // The same from discriminant itself.
+        {solved("1", "-5", "6", Dec), "x", "\nD = 1\n√D = 1\nx1 = 3\nx2 = 2\n"},
+        {solved("1", "1.50", "0", Dec), "x", "\nD = 2.2500\n√D = 1.5\nx1 = 0\nx2 = -1.5\n"},
+        {solved("2", "-4", "-6", Frc), "x", "\nD = 64\n√D = 8\nx1 = 3\nx2 = -1\n"},
+        {solved("1", "0", "-1E-10", Dec), "t", "\nD = 4E-10\n√D = 0.00002\nt1 = 0.00001\nt2 = -0.00001\n"},
+        {solved("-1", "0", "0", Dec), "x", "\nD = 0\n√D = 0\nx = -0\n"},
+        {solved("1", "0", "-100", Dec), "x", "\nD = 400\n√D = 20\nx1 = 10\nx2 = -10\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.want);
+        EXPECT_EQ(report(r.res, r.var), r.want);
+    }
+}
+
+TEST(PrintRes, WritesTheSameToAStreamAndToStandardOutput) {
+    const auto res = solved("1", "2", "1", Dec);
+    std::ostringstream os;
+    quadratic::print_res(res, "y", os);
+    EXPECT_EQ(os.str(), "\nD = 0\n√D = 0\ny = -1\n");
+
+    testing::internal::CaptureStdout();
+    quadratic::print_res(res);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nD = 0\n√D = 0\nx = -1\n");
+}
+
+TEST(PrintRes, AppendsAfterWhatIsThere) {
+    std::string out = "before";
+    quadratic::append_res(out, solved("1", "0", "1", Dec));
+    EXPECT_EQ(out, "before\nD = -4\n√D = None\nНемає коренів\n");
+}
+
+TEST(ToMultipliers, FactoredForm) {
+    const struct {
+        const char* a;
+        std::vector<number> xs;
+        const char* var;
+        const char* want;
+    } rows[] = {
+        {"1", decs({"3.0", "2.0"}), "x", "(x - 3)(x - 2)"},
+        {"2", {frc("3"), frc("-1")}, "x", "2(x - 3)(x + 1)"},
+        {"-1", decs({"2"}), "x", "-(x - 2)^2"},
+        {"3", decs({"0"}), "x", "3x^2"},
+        {"-1", decs({"0"}), "x", "-x^2"},
+        {"1.0", decs({"3.0", "2.0"}), "x", "1.0(x - 3)(x - 2)"},
+        {"1/2", {frc("2"), frc("1")}, "x", "1/2(x - 2)(x - 1)"},
+        {"1", {frc("1/2"), frc("-3/2")}, "x", "(x - 1/2)(x + 3/2)"},
+        {"1", decs({"3.0", "2.0"}), "t", "(t - 3)(t - 2)"},
+        {"1", decs({"3.0", "2.0"}), "-f", "(-f - 3)(-f - 2)"},
+        // Only the exact texts "1" and "-1" lose their digits.
+        {"+1", decs({"1"}), "x", "+1(x - 1)^2"},
+        {"01", decs({"1"}), "x", "01(x - 1)^2"},
+        {"-1.0", decs({"1"}), "x", "-1.0(x - 1)^2"},
+        {"2/4", {frc("1")}, "x", "2/4(x - 1)^2"},
+        {"1e0", decs({"1"}), "x", "1e0(x - 1)^2"},
+        // A zero root is the bare variable, whatever its text.
+        {"1", decs({"0.00", "-1.50"}), "x", "x(x + 1.5)"},
+        {"1", decs({"-1.50", "0.00"}), "x", "(x + 1.5)x"},
+        {"1", decs({"-0"}), "x", "x^2"},
+        {"1", decs({"0E+3"}), "x", "x^2"},
+        {"1", decs({"0", "0"}), "y", "yy"},
+        // Absolute values of negative roots, display form applied.
+        {"1", decs({"-10.0", "-100"}), "x", "(x + 10)(x + 100)"},
+        {"1", decs({"-0.50"}), "x", "(x + 0.5)^2"},
+        {"1", decs({"-1.50E+5", "1.0E-7"}), "x", "(x + 1.50E+5)(x - 1.0E-7)"},
+        {"1", decs({"Infinity", "-Infinity"}), "x", "(x - Infinity)(x + Infinity)"},
+        {"1", {frc("28284271247461903/20000000000000000"), frc("-28284271247461903/20000000000000000")}, "x",
+         "(x - 28284271247461903/20000000000000000)(x + 28284271247461903/20000000000000000)"},
+        // No roots: the leading factor alone.
+        {"5", {}, "x", "5"},
+        {"1", {}, "x", ""},
+        {"-1", {}, "x", "-"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.want);
+        EXPECT_EQ(quadratic::to_multipliers(r.a, r.xs, r.var), r.want);
+    }
+}
+
+TEST(ToMultipliers, NumberAsFirstCoefficientIsTakenByItsTextForm) {
+    EXPECT_EQ(quadratic::to_multipliers(dec("1.0"), decs({"3.0", "2.0"})), "1.0(x - 3)(x - 2)");
+    EXPECT_EQ(quadratic::to_multipliers(dec("1"), decs({"3.0", "2.0"})), "(x - 3)(x - 2)");
+    EXPECT_EQ(quadratic::to_multipliers(frc("-2/2"), {frc("2")}), "-(x - 2)^2");
+    EXPECT_EQ(quadratic::to_multipliers(frc("3/2"), {frc("2")}, "z"), "3/2(z - 2)^2");
+}
+
+}  // namespace
