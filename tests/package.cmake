@@ -24,69 +24,12 @@ if(NOT QUADRATIC_SANITIZE)
   set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
-# The README's API examples: each ```cpp block of its "Library API" section
-# is the body of one function of a program, and the ```text block after it
-# is what that function must print.
-set(readme ${PROJECT_SOURCE_DIR}/README.md)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
-file(READ ${readme} text)
-string(FIND "${text}" "\n## Library API\n" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "README.md has no section \"Library API\"")
-endif()
-math(EXPR at "${at} + 16")
-string(SUBSTRING "${text}" ${at} -1 text)
-string(FIND "${text}" "\n## " end)
-string(SUBSTRING "${text}" 0 ${end} text)
-set(functions "")
-set(cases "")
-set(count 0)
-set(code "")
-while(TRUE)
-  string(FIND "${text}" "```" at)
-  if(at EQUAL -1)
-    break()
-  endif()
-  string(SUBSTRING "${text}" ${at} -1 text)
-  string(FIND "${text}" "\n" eol)
-  math(EXPR length "${eol} - 3")
-  string(SUBSTRING "${text}" 3 ${length} language)
-  math(EXPR eol "${eol} + 1")
-  string(SUBSTRING "${text}" ${eol} -1 text)
-  string(FIND "${text}" "```" end)
-  string(SUBSTRING "${text}" 0 ${end} body)
-  math(EXPR end "${end} + 3")
-  string(SUBSTRING "${text}" ${end} -1 text)
-  if(NOT code STREQUAL "" AND NOT language STREQUAL "text")
-    message(FATAL_ERROR "README.md: an API example without its ```text block of output:\n${code}")
-  elseif(language STREQUAL "cpp")
-    set(code "${body}")
-  elseif(NOT code STREQUAL "")
-    math(EXPR count "${count} + 1")
-    string(APPEND functions "static void example_${count}() {\n${code}}\n\n")
-    string(APPEND cases "    case ${count}: example_${count}(); return 0;\n")
-    file(CONFIGURE OUTPUT ${package_work}/readme/example_${count}.txt CONTENT "${body}" @ONLY)
-    add_test(NAME package.readme.example_${count} COMMAND bash -c "\"$0\" $1 >\"$2\" && diff -u \"$3\" \"$2\""
-      $<TARGET_FILE:readme_examples> ${count} ${package_work}/readme/example_${count}.out
-      ${package_work}/readme/example_${count}.txt)
-    set(code "")
-  endif()
-endwhile()
-
-if(count LESS 5)
-  message(FATAL_ERROR "README.md: found only ${count} API examples")
-endif()
-file(CONFIGURE OUTPUT ${package_work}/readme/examples.cpp @ONLY CONTENT [=[
-// Generated from README.md by tests/package.cmake.
-#include <quadratic/solver.hpp>
-
-#include <iostream>
-
-@functions@int main(int argc, char** argv) {
-    switch (argc == 2 ? std::stoi(argv[1]) : 0) {
-@cases@    default: return 2;
-    }
-}
-]=])
+# The README's API examples, built into one program whose output must match
+# the README's output blocks.
+add_custom_command(OUTPUT ${package_work}/readme/examples.cpp ${package_work}/readme/expected.txt
+  COMMAND bash ${package_tests}/readme_examples.sh ${PROJECT_SOURCE_DIR}/README.md ${package_work}/readme
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${package_tests}/readme_examples.sh)
 add_executable(readme_examples ${package_work}/readme/examples.cpp)
 target_link_libraries(readme_examples PRIVATE quadratic::solver quadratic_warnings)
+add_test(NAME package.readme COMMAND bash -c "\"$0\" >\"$1.out\" && diff -u \"$1\" \"$1.out\""
+  $<TARGET_FILE:readme_examples> ${package_work}/readme/expected.txt)
