@@ -93,9 +93,11 @@ void run_terminal() {
             el_resize(el);
         }
         int count = 0;
+        errno = 0;
         const char* got = el_gets(el, &count);
         if (got == nullptr || count <= 0) {
-            // End of input (Ctrl-D on an empty line) or a failed read.
+            if (count < 0) output::fail_reading(errno != 0 ? errno : EIO);
+            // End of input: Ctrl-D on an empty line.
             output::put(farewell);
             output::finish();
         }
