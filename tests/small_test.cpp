@@ -216,4 +216,15 @@ TEST(SmallDecimal, ReadingMatchesDecNumber) {
     }
 }
 
+// The working runs in the written order whatever the compiler: b² fails
+// (a signalling NaN) before (4·a)·c would overflow.
+TEST(SolvingOrder, TheSquareOfBComesBeforeFourAC) {
+    try {
+        quadratic::discriminant("1e999999", "sNaN", "1e999999", quadratic::Dec, true);
+        ADD_FAILURE() << "solved";
+    } catch (const quadratic::error& e) {
+        EXPECT_EQ(e.what_failed, quadratic::failure::invalid_operation) << e.what();
+    }
+}
+
 }  // namespace

@@ -549,8 +549,11 @@ bool read_small(decimal& r, std::string_view t) {
         bool eneg = false;
         if (i < n && (t[i] == '+' || t[i] == '-')) eneg = t[i++] == '-';
         const std::size_t first = i;
-        for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) exponent = exponent * 10 + (t[i] - '0');
-        if (i == first || i != n || i - first > 8) return false;
+        for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) {
+            if (i - first == 8) return false;  // a long exponent: the full reader judges its range
+            exponent = exponent * 10 + (t[i] - '0');
+        }
+        if (i == first || i != n) return false;
         if (eneg) exponent = -exponent;
     }
     store(r, c, count_digits(c), exponent - fraction, neg);

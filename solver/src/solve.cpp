@@ -1,5 +1,6 @@
 // discriminant: the working of one equation in either number kind.
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "binary64.hpp"
@@ -17,7 +18,11 @@ decimal read_as(std::string_view text, const decimal*) { return detail::read_dec
 rational read_as(std::string_view text, const rational*) { return detail::read_rational(text); }
 
 decimal small_int(int v, const decimal*) { return detail::decimal_from_int(v); }
-rational small_int(int v, const rational*) { return rational{mpq_class(v)}; }
+// The rationals 2 and 4, made once.
+const rational& small_int(int v, const rational*) {
+    static const rational two{mpq_class(2)}, four{mpq_class(4)};
+    return v == 2 ? two : four;
+}
 
 // D > 0, with NaN an invalid operation (Dec's signalling comparison).
 bool is_positive(const decimal& d) { return detail::compare_signal(d, decimal()) > 0; }
@@ -55,24 +60,50 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
     const T b = coefficient_as<T>(cb);
     const T c = coefficient_as<T>(cc);
 
-    T d = subtract(multiply(b, b), multiply(multiply(small_int(4, tag), a), c));
+    // The record is built where it is returned from: moving a GMP rational
+    // allocates anew.
+    std::variant<solution, roots> out(std::in_place_index<0>);
+    solution& res = std::get<0>(out);
+    if constexpr (std::is_same_v<T, rational>) {
+        if (detail::small_working(a, b, c, res)) {
+            if (!full_output) out = roots(std::move(res.Xs));
+            return out;
+        }
+        res = solution{};
+    }
 
-    solution res{number(d), std::nullopt, {}};
+    // One step after another, as the working goes (b², then 4·a, then
+    // (4·a)·c): the order decides which failure is reported, and the order
+    // in which a compiler evaluates function arguments is unspecified.
+    const T b_squared = multiply(b, b);
+    const T four_a_c = multiply(multiply(small_int(4, tag), a), c);
+    T d = subtract(b_squared, four_a_c);
+
+    // −b and 2·a serve both roots: the same operations on the same values,
+    // so computing them once changes no result.
     if (is_positive(d)) {
-        const double root = std::sqrt(detail::to_double(d));
-        T sqrt_d = read_as(detail::shortest_text(root), tag);
-        T x1 = divide_by_two_a(add(minus(b), sqrt_d), multiply(small_int(2, tag), a));
-        T x2 = divide_by_two_a(subtract(minus(b), sqrt_d), multiply(small_int(2, tag), a));
+        char text[detail::shortest_text_room];
+        const std::size_t length = detail::shortest_text(std::sqrt(detail::to_double(d)), text);
+        T sqrt_d = read_as(std::string_view(text, length), tag);
+        const T minus_b = minus(b);
+        const T sum = add(minus_b, sqrt_d);
+        const T two_a = multiply(small_int(2, tag), a);
+        T x1 = divide_by_two_a(sum, two_a);
+        const T difference = subtract(minus_b, sqrt_d);
+        T x2 = divide_by_two_a(difference, two_a);
         res.Dsqrt.emplace(std::move(sqrt_d));
         res.Xs.reserve(2);
         res.Xs.emplace_back(std::move(x1));
         res.Xs.emplace_back(std::move(x2));
     } else if (is_zero_value(d)) {
+        const T minus_b = minus(b);
+        T x = divide_by_two_a(minus_b, multiply(small_int(2, tag), a));
         res.Dsqrt.emplace(read_as("0", tag));
-        res.Xs.emplace_back(divide_by_two_a(minus(b), multiply(small_int(2, tag), a)));
+        res.Xs.emplace_back(std::move(x));
     }
-    if (!full_output) return std::move(res.Xs);
-    return res;
+    res.discr.emplace<T>(std::move(d));
+    if (!full_output) out = roots(std::move(res.Xs));
+    return out;
 }
 
 }  // namespace
