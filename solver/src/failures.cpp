@@ -117,7 +117,7 @@ void throw_division_by_zero() {
 
 void throw_invalid_operation() {
     throw error(failure::invalid_operation,
-                "Недопустима операція: результат не визначений (NaN, 0/0, ∞ − ∞ або ∞ · 0)");
+                "Недопустима операція: результат не визначений (NaN, 0/0, ∞ - ∞ або ∞ · 0)");
 }
 
 void throw_overflow() {
