@@ -93,9 +93,12 @@ void run_terminal() {
             el_resize(el);
         }
         int count = 0;
+        errno = 0;
         const char* got = el_gets(el, &count);
+        std::fflush(stdout);  // libedit's own echo goes before what follows
         if (got == nullptr || count <= 0) {
-            // End of input (Ctrl-D on an empty line) or a failed read.
+            if (count < 0) output::fail_reading(errno != 0 ? errno : EIO);
+            // End of input: Ctrl-D on an empty line.
             output::put(farewell);
             output::finish();
         }
@@ -106,11 +109,7 @@ void run_terminal() {
             history(hist, &event, H_ENTER, entry.c_str());
         }
         out.clear();
-        if (line.size() > max_line_bytes) {
-            append_line_too_long(out);
-        } else {
-            handle_line(line, out);
-        }
+        handle_line(line, out);
         output::put(out);
     }
 }
