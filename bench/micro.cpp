@@ -17,8 +17,13 @@ namespace {
 using namespace quadratic;
 using namespace quadratic::detail;
 
+bool any_wrong = false;  // a benchmark's result was wrong: the exit status says so
+
 bool expect(benchmark::State& state, bool ok, const char* what) {
-    if (!ok) state.SkipWithError(what);
+    if (!ok) {
+        state.SkipWithError(what);
+        any_wrong = true;
+    }
     return ok;
 }
 
@@ -151,4 +156,10 @@ BENCHMARK(long_square)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return any_wrong ? 1 : 0;
+}

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -25,10 +25,21 @@ constexpr std::size_t min_read = std::size_t{64} << 10;
 // Enough to tell a line of max_line_bytes from a longer one.
 constexpr std::size_t max_capacity = max_line_bytes + 1;
 
+// malloc'd storage, so that growing a large buffer is realloc's page
+// remapping rather than a copy beside the old one.
+struct storage {
+    char* bytes = nullptr;
+    storage() = default;
+    storage(const storage&) = delete;
+    storage& operator=(const storage&) = delete;
+    ~storage() { std::free(bytes); }
+    char* get() const { return bytes; }
+};
+
 // data[begin, end) is read but not yet handed on; data[begin, scan) holds
 // no line feed.
 struct line_reader {
-    std::unique_ptr<char[]> data;
+    storage data;
     std::size_t capacity = 0;
     std::size_t begin = 0, scan = 0, end = 0;
     bool at_end = false;
@@ -67,38 +78,34 @@ bool fill(line_reader& r) {
     }
 }
 
-void reallocate(line_reader& r, std::size_t capacity) {
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
-    std::memcpy(data.get(), r.data.get() + r.begin, r.end - r.begin);
-    r.data = std::move(data);
-    r.capacity = capacity;
+// Moves data[begin, end) to the front.
+void compact(line_reader& r) {
+    if (r.begin == 0) return;
+    std::memmove(r.data.get(), r.data.get() + r.begin, r.end - r.begin);
     r.scan -= r.begin;
     r.end -= r.begin;
     r.begin = 0;
+}
+
+void resize(line_reader& r, std::size_t capacity) {
+    void* bytes = std::realloc(r.data.bytes, capacity);
+    if (bytes == nullptr) output::fail_reading(ENOMEM);
+    r.data.bytes = static_cast<char*>(bytes);
+    r.capacity = capacity;
 }
 
 // Makes room for a read of at least min_read bytes, or for the rest of a
 // line up to max_capacity.
 void make_room(line_reader& r) {
     if (r.capacity - r.end >= min_read) return;
-    const std::size_t held = r.end - r.begin;
-    if (r.capacity > initial_capacity && held < initial_capacity / 2) {
-        reallocate(r, initial_capacity);
-    } else if (r.capacity - held >= min_read || r.capacity == max_capacity) {
-        std::memmove(r.data.get(), r.data.get() + r.begin, held);
-        r.scan -= r.begin;
-        r.end = held;
-        r.begin = 0;
-    } else {
-        reallocate(r, std::min(r.capacity * 2, max_capacity));
-    }
+    compact(r);
+    if (r.capacity - r.end < min_read && r.capacity < max_capacity) resize(r, std::min(r.capacity * 2, max_capacity));
 }
 
 // Reads and drops the rest of an over-long line, a small buffer at a time.
 void discard_line(line_reader& r) {
-    if (r.capacity > initial_capacity) r.data = std::make_unique_for_overwrite<char[]>(initial_capacity);
-    r.capacity = initial_capacity;
     r.begin = r.scan = r.end = 0;
+    if (r.capacity > initial_capacity) resize(r, initial_capacity);
     while (fill(r)) {
         if (const void* nl = std::memchr(r.data.get(), '\n', r.end)) {
             r.begin = r.scan = static_cast<std::size_t>(static_cast<const char*>(nl) - r.data.get()) + 1;
@@ -109,6 +116,11 @@ void discard_line(line_reader& r) {
 }
 
 got next_line(line_reader& r, std::string_view& line) {
+    if (r.capacity > initial_capacity && r.end - r.begin < initial_capacity / 2) {
+        // The long line that needed the room has been handled.
+        compact(r);
+        resize(r, initial_capacity);
+    }
     for (;;) {
         if (r.scan < r.end) {
             char* const base = r.data.get();
@@ -140,8 +152,7 @@ got next_line(line_reader& r, std::string_view& line) {
 
 void run_batch() {
     line_reader r;
-    r.data = std::make_unique_for_overwrite<char[]>(initial_capacity);
-    r.capacity = initial_capacity;
+    resize(r, initial_capacity);
     struct stat st {};
     r.never_blocks = fstat(STDIN_FILENO, &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
 

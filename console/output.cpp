@@ -69,6 +69,8 @@ void write_reason(int err) noexcept {
             return write_raw(STDERR_FILENO, "помилка введення-виведення");
         case EISDIR:
             return write_raw(STDERR_FILENO, "це каталог, а не файл");
+        case ENOMEM:
+            return write_raw(STDERR_FILENO, "забракло пам’яті");
         case EINVAL:
             return write_raw(STDERR_FILENO, "потік не підтримує цієї дії");
         default: {

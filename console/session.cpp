@@ -136,6 +136,16 @@ void handle(std::string_view line, std::string& out) {
     }
 }
 
+// A failure's description as one line: never empty, never broken.
+void append_description(std::string& out, std::string_view description) {
+    if (description.empty()) description = "Не вдалося обробити цей рядок";
+    const std::size_t at = out.size();
+    out.append(description);
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+    out += '\n';
+}
+
 }  // namespace
 
 std::size_t separator_at(std::string_view rest) noexcept { return rest.empty() ? 0 : separator_length(rest, 0); }
@@ -194,14 +204,13 @@ void handle_line(std::string_view line, std::string& out) {
         handle(line, out);
     } catch (const error& e) {
         out.resize(start);
-        out += e.what();
-        out += '\n';
+        append_description(out, e.what());
     } catch (const std::bad_alloc&) {
         out.resize(start);
-        out += "Забракло пам’яті, щоб обробити цей рядок\n";
+        append_description(out, "Забракло пам’яті, щоб обробити цей рядок");
     } catch (const std::exception&) {
         out.resize(start);
-        out += "Не вдалося обробити цей рядок через внутрішню помилку програми\n";
+        append_description(out, "Не вдалося обробити цей рядок через внутрішню помилку програми");
     }
 }
 

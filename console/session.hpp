@@ -1,7 +1,8 @@
 // One line of the console session, as plain functions: what the program
-// writes for a line, without any input or output of its own. The loop in
-// main.cpp reads the lines and writes what these functions append; tests,
-// fuzz targets and benchmarks call them directly.
+// writes for a line, without any input or output of its own. The loops
+// (batch.cpp, terminal.cpp) read the lines and write what these functions
+// append; tests, fuzz targets and benchmarks call them directly by linking
+// the CMake target quadratic::console.
 #ifndef QUADRATIC_CONSOLE_SESSION_HPP
 #define QUADRATIC_CONSOLE_SESSION_HPP
 

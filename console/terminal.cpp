@@ -1,7 +1,11 @@
 // Reading lines at a terminal through libedit: emacs-style editing keys,
 // multibyte (UTF-8) characters, and a history that lives in memory for this
 // run only. No start-up file is read. libedit's own signal handling stays
-// off: the SIGINT handler in output.cpp restores the terminal's modes.
+// off (it would re-send signals to the whole process group): the SIGINT
+// handler in output.cpp restores the terminal's modes, and the handlers here
+// follow a change of the window's size and suspend the program politely.
+#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -20,14 +24,50 @@ namespace {
 
 constexpr int history_size = 1000;
 
+termios original_modes;
+volatile std::sig_atomic_t window_changed = 0;
+
+extern "C" void on_window_change(int) { window_changed = 1; }
+
+// Ctrl-Z while libedit holds the terminal in its editing modes: give the
+// shell the terminal as it was, stop, and take the editing modes back on
+// continuing. Async-signal-safe calls only.
+extern "C" void on_suspend(int signo) {
+    const int saved_errno = errno;
+    termios editing{};
+    const bool have_modes = tcgetattr(STDIN_FILENO, &editing) == 0;
+    if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes);
+
+    struct sigaction dfl {}, ours {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(signo, &dfl, &ours);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signo);
+    raise(signo);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here until SIGCONT
+    sigaction(signo, &ours, nullptr);
+
+    if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &editing);
+    errno = saved_errno;
+}
+
+void install(int signo, void (*handler)(int)) {
+    struct sigaction act {};
+    act.sa_handler = handler;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_RESTART;
+    sigaction(signo, &act, nullptr);
+}
+
 // `prompt` views a string literal, so its text ends in a NUL as libedit needs.
 extern "C" char* prompt_of(EditLine*) { return const_cast<char*>(prompt.data()); }
 
 }  // namespace
 
 void run_terminal() {
-    termios modes{};
-    if (tcgetattr(STDIN_FILENO, &modes) == 0) output::keep_terminal_modes(modes);
+    if (tcgetattr(STDIN_FILENO, &original_modes) != 0) return;
+    output::keep_terminal_modes(original_modes);
 
     EditLine* el = el_init("quadratic", stdin, stdout, stderr);
     if (el == nullptr) return;
@@ -40,15 +80,25 @@ void run_terminal() {
     }
     el_set(el, EL_EDITOR, "emacs");
     el_set(el, EL_PROMPT, prompt_of);
+    install(SIGWINCH, on_window_change);
+    struct sigaction tstp {};
+    if (sigaction(SIGTSTP, nullptr, &tstp) == 0 && tstp.sa_handler == SIG_DFL) install(SIGTSTP, on_suspend);
 
     std::string out;
     std::string entry;
     for (;;) {
         output::flush();
+        if (window_changed) {
+            window_changed = 0;
+            el_resize(el);
+        }
         int count = 0;
+        errno = 0;
         const char* got = el_gets(el, &count);
+        std::fflush(stdout);  // libedit's own echo goes before what follows
         if (got == nullptr || count <= 0) {
-            // End of input (Ctrl-D on an empty line) or a failed read.
+            if (count < 0) output::fail_reading(errno != 0 ? errno : EIO);
+            // End of input: Ctrl-D on an empty line.
             output::put(farewell);
             output::finish();
         }
@@ -59,11 +109,7 @@ void run_terminal() {
             history(hist, &event, H_ENTER, entry.c_str());
         }
         out.clear();
-        if (line.size() > max_line_bytes) {
-            append_line_too_long(out);
-        } else {
-            handle_line(line, out);
-        }
+        handle_line(line, out);
         output::put(out);
     }
 }

@@ -2,7 +2,7 @@
 # Drives `quadratic` at a real terminal (a tmux pane): typing, editing with
 # ← / Home / End / Backspace (also over a Cyrillic letter), recalling a line
 # with ↑, and ending with Ctrl-C. Compares the screen, the exit status and
-# the terminal's modes before and after.
+# the terminal's modes before and after. A second run ends with Ctrl-D.
 # Usage: console_terminal_test.sh path/to/quadratic. Exit 77 = skipped.
 set -uo pipefail
 program=$(realpath "$1")
@@ -141,4 +141,25 @@ if [ "$got" != "$want" ]; then
   diff <(echo "$want") <(echo "$got")
   fail "the screen differs"
 fi
+# Ctrl-D on an empty line is the end of input: one newline, status 0.
+cat >"$work/pane2.sh" <<SCRIPT
+"$program"
+echo \$? >"$work/status2.tmp"
+mv "$work/status2.tmp" "$work/status2"
+exec sleep 600
+SCRIPT
+tm new-window -d -t 9 "bash $work/pane2.sh" || fail "no second window"
+for _ in $(seq 100); do
+  tm capture-pane -p -N -t 9 | grep -q '^: $' && break
+  sleep 0.1
+done
+tm send-keys -t 9 -l -- '1 2'
+tm send-keys -t 9 C-u C-d
+for _ in $(seq 100); do
+  [ -e "$work/status2" ] && break
+  sleep 0.1
+done
+[ -e "$work/status2" ] || fail "the program did not end on Ctrl-D"
+status=$(cat "$work/status2")
+[ "$status" = 0 ] || fail "exit status $status after Ctrl-D"
 echo "PASS"

@@ -38,6 +38,7 @@ struct spawn_options {
     int stdin_fd = -1;              // standard input from this descriptor instead of a pipe
     bool closed_stdin = false;      // no standard input at all
     bool default_sigpipe = true;    // reset SIGPIPE to its default in the child
+    bool nonblocking = false;       // standard input and output in non-blocking mode
 };
 
 struct child {
@@ -73,6 +74,10 @@ child spawn(const spawn_options& o = {}) {
         }
         dup2(err[1], 2);
         if (o.default_sigpipe) std::signal(SIGPIPE, SIG_DFL);
+        if (o.nonblocking) {
+            fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+            fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
+        }
         execl(QUADRATIC_BINARY, "quadratic", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -216,6 +221,22 @@ TEST(Transcript, TableFromAFile) {
     EXPECT_TRUE(exited_with(r.status, 0));
 }
 
+TEST(Transcript, NonBlockingStandardInputAndOutput) {
+    // Whoever shares the pipes may have left them non-blocking; a large
+    // answer fills the output pipe, and input arrives in pieces.
+    whole_table t = table_as_input();
+    const std::string var(3 * MiB, 'v');
+    t.input += "1 2 1 " + var + "\n";
+    t.want.resize(t.want.size() - 3);  // the last prompt and the farewell
+    t.want += ": " + one("0", "0", "-1", "(" + var + " + 1)^2", var) + ": \n";
+    spawn_options o;
+    o.nonblocking = true;
+    const result r = run(t.input, o);
+    EXPECT_TRUE(same_bytes(r.out, t.want));
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(exited_with(r.status, 0));
+}
+
 TEST(Transcript, EndOfInput) {
     const std::string r121 = one("0", "0", "-1", "(x + 1)^2");
     const struct {
@@ -285,8 +306,10 @@ bool read_until(int fd, std::string& text, std::string_view suffix) {
     return true;
 }
 
-TEST(Interactive, EachAnswerArrivesBeforeTheNextLineIsSent) {
-    child c = spawn();
+void answers_each_line_before_the_next_is_sent(bool nonblocking) {
+    spawn_options o;
+    o.nonblocking = nonblocking;
+    child c = spawn(o);
     std::string out;
     ASSERT_TRUE(read_until(c.out, out, banner + ": "));
     std::string want = banner + ": ";
@@ -300,6 +323,13 @@ TEST(Interactive, EachAnswerArrivesBeforeTheNextLineIsSent) {
         ASSERT_TRUE(read_until(c.out, out, want)) << printable(out);
         EXPECT_EQ(out, want);
     }
+    // A line that arrives in pieces is answered once it is whole.
+    ASSERT_EQ(write(c.in, "1 -5", 4), 4);
+    usleep(100 * 1000);
+    ASSERT_EQ(write(c.in, " 6 t\n", 5), 5);
+    want += two("1", "1", "3", "2", "(t - 3)(t - 2)", "t") + ": ";
+    ASSERT_TRUE(read_until(c.out, out, want)) << printable(out);
+    EXPECT_EQ(out, want);
     // Interrupted while waiting for a line: status 0, nothing more written.
     kill(c.pid, SIGINT);
     const result r = communicate(c, "", {}, true);
@@ -307,6 +337,10 @@ TEST(Interactive, EachAnswerArrivesBeforeTheNextLineIsSent) {
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(exited_with(r.status, 0)) << r.status;
 }
+
+TEST(Interactive, EachAnswerArrivesBeforeTheNextLineIsSent) { answers_each_line_before_the_next_is_sent(false); }
+
+TEST(Interactive, AlsoWithNonBlockingPipes) { answers_each_line_before_the_next_is_sent(true); }
 
 TEST(Interrupt, BusyProgramEndsAtOnceWithEveryAnswerSoFarWhole) {
     std::string input;

@@ -120,7 +120,11 @@ TEST(LongProduct, MatchesDecNumberInEveryRoundingMode) {
     generator g;
     for (const rounding mode : all_modes) {
         SCOPED_TRACE(static_cast<int>(mode));
+#ifdef NDEBUG
         compare_products(g, mode, 3000);
+#else
+        compare_products(g, mode, 500);  // unoptimised and sanitised builds
+#endif
     }
 }
 

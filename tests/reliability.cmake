@@ -3,7 +3,7 @@
 
 add_executable(differential_tests differential_test.cpp)
 target_include_directories(differential_tests PRIVATE ${PROJECT_SOURCE_DIR}/solver/src)
-target_link_libraries(differential_tests PRIVATE quadratic::solver PkgConfig::GMPXX PkgConfig::GMP
+target_link_libraries(differential_tests PRIVATE quadratic::solver_static PkgConfig::GMPXX PkgConfig::GMP
   GTest::gtest_main quadratic_warnings)
 gtest_discover_tests(differential_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
@@ -14,7 +14,7 @@ set(QUADRATIC_FUZZ_TARGETS dec_reader frc_reader line)
 foreach(target IN LISTS QUADRATIC_FUZZ_TARGETS)
   add_executable(fuzz_replay_${target} ${PROJECT_SOURCE_DIR}/fuzz/${target}.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay.cpp)
   target_include_directories(fuzz_replay_${target} PRIVATE ${PROJECT_SOURCE_DIR}/solver/src ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(fuzz_replay_${target} PRIVATE quadratic::console quadratic::solver PkgConfig::GMPXX
+  target_link_libraries(fuzz_replay_${target} PRIVATE quadratic::console quadratic::solver_static PkgConfig::GMPXX
     PkgConfig::GMP quadratic_warnings)
   add_test(NAME fuzz_seeds.${target}
     COMMAND fuzz_replay_${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${target})

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <mpfr.h>
 
+#include "binary64.hpp"
 #include "quadratic/solver.hpp"
 #include "rational.hpp"
 
@@ -113,6 +115,46 @@ TEST(SmallRational, ReadingMatchesGmp) {
         if (neg) want = -want;
         ASSERT_EQ(text(read_rational(t).value), text(want)) << t;
     }
+}
+
+// The whole working in machine integers against the same working in GMP
+// rationals, step by step as written: D, √D through the double's shortest
+// text, and the two roots.
+TEST(SmallRational, WholeWorkingMatchesGmp) {
+    generator g;
+    long worked = 0;
+    for (int i = 0; i < rounds; ++i) {
+        mpq_class p = g.value(), q = g.value(), r = g.value();
+        if (i % 2) {  // school-sized coefficients, most lines of a worksheet
+            p = mpq_class(static_cast<long>(g.rng() % 11) - 5, g.rng() % 3 + 1);
+            q = mpq_class(static_cast<long>(g.rng() % 101) - 50, g.rng() % 9 + 1);
+            r = mpq_class(static_cast<long>(g.rng() % 101) - 50, g.rng() % 9 + 1);
+            p.canonicalize(), q.canonicalize(), r.canonicalize();
+        }
+        quadratic::solution got;
+        if (!small_working(rational{p}, rational{q}, rational{r}, got)) continue;
+        ++worked;
+        const mpq_class d = q * q - (4 * p) * r;
+        const std::string trace = text(p) + " " + text(q) + " " + text(r);
+        ASSERT_EQ(text(std::get<rational>(got.discr).value), text(d)) << trace;
+        std::vector<mpq_class> roots;
+        if (sgn(d) > 0) {
+            const mpq_class s = read_rational(shortest_text(std::sqrt(nearest(d)))).value;
+            ASSERT_TRUE(got.Dsqrt.has_value()) << trace;
+            ASSERT_EQ(text(std::get<rational>(*got.Dsqrt).value), text(s)) << trace;
+            roots = {(-q + s) / (2 * p), (-q - s) / (2 * p)};
+        } else if (sgn(d) == 0) {
+            ASSERT_TRUE(got.Dsqrt.has_value()) << trace;
+            ASSERT_EQ(text(std::get<rational>(*got.Dsqrt).value), "0") << trace;
+            roots = {-q / (2 * p)};
+        } else {
+            ASSERT_FALSE(got.Dsqrt.has_value()) << trace;
+        }
+        ASSERT_EQ(got.Xs.size(), roots.size()) << trace;
+        for (std::size_t k = 0; k < roots.size(); ++k)
+            ASSERT_EQ(text(std::get<rational>(got.Xs[k]).value), text(roots[k])) << trace;
+    }
+    EXPECT_GT(worked, rounds / 3);  // the machine-integer working did take most lines
 }
 
 }  // namespace

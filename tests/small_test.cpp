@@ -167,6 +167,14 @@ TEST(SmallDecimal, TextAndDoubleMatchDecNumber) {
         std::string want;
         decnumber::append_text(want, a);
         ASSERT_EQ(to_text(a), want);
+        // The display form written directly against the text trimmed.
+        std::string trimmed = want;
+        if (const auto point = trimmed.find('.');
+            point != std::string::npos && trimmed.find_first_not_of("0123456789", point + 1) == std::string::npos) {
+            while (trimmed.back() == '0') trimmed.pop_back();
+            if (trimmed.back() == '.') trimmed.pop_back();
+        }
+        ASSERT_EQ(quadratic::display(quadratic::number(a)), trimmed) << want;
         const double wd = decnumber::to_double(a), gd = to_double(a);
         if (std::isnan(wd)) {
             ASSERT_TRUE(std::isnan(gd)) << want;
@@ -213,6 +221,17 @@ TEST(SmallDecimal, ReadingMatchesDecNumber) {
         } catch (const quadratic::error&) {
             ASSERT_FALSE(readable) << text;
         }
+    }
+}
+
+// The working runs in the written order whatever the compiler: b² fails
+// (a signalling NaN) before (4·a)·c would overflow.
+TEST(SolvingOrder, TheSquareOfBComesBeforeFourAC) {
+    try {
+        quadratic::discriminant("1e999999", "sNaN", "1e999999", quadratic::Dec, true);
+        ADD_FAILURE() << "solved";
+    } catch (const quadratic::error& e) {
+        EXPECT_EQ(e.what_failed, quadratic::failure::invalid_operation) << e.what();
     }
 }
 

@@ -2,56 +2,76 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace quadratic::detail {
 
-std::string shortest_text(double v) {
-    if (std::isinf(v)) return "inf";
+std::size_t shortest_text(double v, char* out) {
+    if (std::isinf(v)) {
+        std::memcpy(out, "inf", 3);
+        return 3;
+    }
     // The scientific form of to_chars gives the shortest round-trip digits
     // ("1.4142135623730951e+00"); the overload without a format may spell an
     // integral double with all its exact digits instead.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    const std::size_t e = sci.find('e');
-    std::string digits;  // significant digits without the point
-    for (char c : sci.substr(0, e))
-        if (c != '.') digits += c;
-    const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
+    char sci[40];
+    const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    char digits[24];  // significant digits without the point
+    int count = 0;
+    const char* p = sci;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits[count++] = *p;
+    ++p;
+    const bool negative_exponent = *p++ == '-';
+    int exponent = 0;
+    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (negative_exponent) exponent = -exponent;
 
+    char* o = out;
     if (v >= 1e-4 && v < 1e16) {
-        std::string out;
         if (exponent < 0) {
-            out = "0.";
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += digits;
+            *o++ = '0';
+            *o++ = '.';
+            for (int k = 0; k < -exponent - 1; ++k) *o++ = '0';
+            std::memcpy(o, digits, static_cast<std::size_t>(count));
+            o += count;
         } else {
-            const auto int_len = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= int_len) {
-                out = digits;
-                out.append(int_len - digits.size(), '0');
-                out += ".0";
+            const int int_len = exponent + 1;
+            if (count <= int_len) {
+                std::memcpy(o, digits, static_cast<std::size_t>(count));
+                o += count;
+                for (int k = count; k < int_len; ++k) *o++ = '0';
+                *o++ = '.';
+                *o++ = '0';
             } else {
-                out = digits.substr(0, int_len);
-                out += '.';
-                out += digits.substr(int_len);
+                std::memcpy(o, digits, static_cast<std::size_t>(int_len));
+                o += int_len;
+                *o++ = '.';
+                std::memcpy(o, digits + int_len, static_cast<std::size_t>(count - int_len));
+                o += count - int_len;
             }
         }
-        return out;
+        return static_cast<std::size_t>(o - out);
     }
-    std::string out(1, digits[0]);
-    if (digits.size() > 1) {
-        out += '.';
-        out += digits.substr(1);
+    *o++ = digits[0];
+    if (count > 1) {
+        *o++ = '.';
+        std::memcpy(o, digits + 1, static_cast<std::size_t>(count - 1));
+        o += count - 1;
     }
-    out += 'e';
-    out += exponent < 0 ? '-' : '+';
+    *o++ = 'e';
+    *o++ = exponent < 0 ? '-' : '+';
     const int mag = std::abs(exponent);
-    if (mag < 10) out += '0';
-    out += std::to_string(mag);
-    return out;
+    if (mag >= 100) *o++ = static_cast<char>('0' + mag / 100);
+    *o++ = static_cast<char>('0' + mag / 10 % 10);
+    *o++ = static_cast<char>('0' + mag % 10);
+    return static_cast<std::size_t>(o - out);
+}
+
+std::string shortest_text(double v) {
+    char buf[shortest_text_room];
+    return std::string(buf, shortest_text(v, buf));
 }
 
 }  // namespace quadratic::detail

@@ -6,6 +6,7 @@
 
 #include <mpfr.h>
 
+#include "binary64.hpp"
 #include "failures.hpp"
 
 namespace quadratic::detail {
@@ -108,26 +109,37 @@ void set_z(mpz_ptr z, u128 v, bool neg) {
     mpz_limbs_finish(z, neg ? -2 : 2);
 }
 
-// Stores num/den, already in lowest terms with den > 0.
-rational make(u128 num, u128 den, bool neg) {
-    rational r;
+// A result of the small operations: lowest terms, den > 0, zero as 0/1.
+struct wide_q {
+    u128 num;
+    u128 den;
+    bool neg;
+};
+
+// Stores w into r.
+void set_into(rational& r, const wide_q& w) {
     mpq_ptr q = r.value.get_mpq_t();
-    set_z(mpq_numref(q), num, neg && num != 0);
-    set_z(mpq_denref(q), num == 0 ? 1 : den, false);
+    set_z(mpq_numref(q), w.num, w.neg && w.num != 0);
+    set_z(mpq_denref(q), w.num == 0 ? 1 : w.den, false);
+}
+
+rational make(const wide_q& w) {
+    rational r;
+    set_into(r, w);
     return r;
 }
 
 // (x.num/x.den)·(y.num/y.den), cross-reduced so the result is in lowest terms.
-rational small_product(const small_q& x, const small_q& y, bool neg) {
-    if (x.num == 0 || y.num == 0) return make(0, 1, false);
+wide_q product_of(const small_q& x, const small_q& y, bool neg) {
+    if (x.num == 0 || y.num == 0) return {0, 1, false};
     const std::uint64_t g1 = gcd(x.num, y.den), g2 = gcd(y.num, x.den);
-    return make(static_cast<u128>(x.num / g1) * (y.num / g2), static_cast<u128>(x.den / g2) * (y.den / g1), neg);
+    return {static_cast<u128>(x.num / g1) * (y.num / g2), static_cast<u128>(x.den / g2) * (y.den / g1), neg};
 }
 
 // x + y (y's sign already applied), by Knuth's reduction: g = gcd(b, d),
 // t = a·(d/g) + c·(b/g), and the result t/g2 over (b/g)·(d/g2) with
 // g2 = gcd(t, g).
-rational small_sum(const small_q& x, const small_q& y) {
+wide_q sum_of(const small_q& x, const small_q& y) {
     const std::uint64_t g = gcd(x.den, y.den);
     const u128 left = static_cast<u128>(x.num) * (y.den / g);
     const u128 right = static_cast<u128>(y.num) * (x.den / g);
@@ -143,9 +155,16 @@ rational small_sum(const small_q& x, const small_q& y) {
         t = right - left;
         neg = y.neg;
     }
-    if (t == 0) return make(0, 1, false);
+    if (t == 0) return {0, 1, false};
     const std::uint64_t g2 = g == 1 ? 1 : gcd(static_cast<std::uint64_t>(t % g), g);
-    return make(t / g2, static_cast<u128>(x.den / g) * (y.den / g2), neg);
+    return {t / g2, static_cast<u128>(x.den / g) * (y.den / g2), neg};
+}
+
+// w as a small value, when it is one.
+bool narrow(const wide_q& w, small_q& s) {
+    if (w.num >= small_limit || w.den >= small_limit) return false;
+    s = {static_cast<std::uint64_t>(w.num), static_cast<std::uint64_t>(w.den), w.neg};
+    return true;
 }
 
 std::uint64_t small_digits_value(std::string_view d) {
@@ -176,7 +195,7 @@ constexpr std::uint64_t pow10_u64[] = {1ull,
 
 }  // namespace
 
-rational read_rational(std::string_view text) {
+read_outcome try_read_rational(rational& r, std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     bool negative = false;
@@ -185,26 +204,26 @@ rational read_rational(std::string_view text) {
     while (i < n && is_digit(text[i])) ++i;
     const std::string_view int_digits = text.substr(int_begin, i - int_begin);
 
-    rational r;
     mpq_ptr q = r.value.get_mpq_t();
 
     if (i < n && text[i] == '/') {
         const std::size_t den_begin = ++i;
         while (i < n && is_digit(text[i])) ++i;
         const std::string_view den_digits = text.substr(den_begin, i - den_begin);
-        if (int_digits.empty() || den_digits.empty() || i != n) throw_unreadable(text, Frc);
+        if (int_digits.empty() || den_digits.empty() || i != n) return read_outcome::unreadable;
         if (int_digits.size() <= 18 && den_digits.size() <= 18) {
             const std::uint64_t p = small_digits_value(int_digits), d = small_digits_value(den_digits);
-            if (d == 0) throw_zero_denominator(text);
+            if (d == 0) return read_outcome::zero_denominator;
             const std::uint64_t g = gcd(p, d);
-            return make(p / g, d / g, negative);
+            set_into(r, {p / g, d / g, negative});
+            return read_outcome::read;
         }
         set_digits(mpq_numref(q), int_digits);
         set_digits(mpq_denref(q), den_digits);
-        if (mpz_sgn(mpq_denref(q)) == 0) throw_zero_denominator(text);
+        if (mpz_sgn(mpq_denref(q)) == 0) return read_outcome::zero_denominator;
         mpq_canonicalize(q);
         if (negative) mpq_neg(q, q);
-        return r;
+        return read_outcome::read;
     }
 
     std::string_view frac_digits;
@@ -213,7 +232,7 @@ rational read_rational(std::string_view text) {
         while (i < n && is_digit(text[i])) ++i;
         frac_digits = text.substr(frac_begin, i - frac_begin);
     }
-    if (int_digits.empty() && frac_digits.empty()) throw_unreadable(text, Frc);
+    if (int_digits.empty() && frac_digits.empty()) return read_outcome::unreadable;
 
     long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -222,7 +241,7 @@ rational read_rational(std::string_view text) {
         if (i < n && (text[i] == '+' || text[i] == '-')) exp_negative = text[i++] == '-';
         const std::size_t exp_begin = i;
         while (i < n && is_digit(text[i])) ++i;
-        if (i == exp_begin || i != n) throw_unreadable(text, Frc);
+        if (i == exp_begin || i != n) return read_outcome::unreadable;
         bool too_large = false;
         for (std::size_t k = exp_begin; k < i; ++k) {
             exponent = exponent * 10 + (text[k] - '0');
@@ -231,10 +250,10 @@ rational read_rational(std::string_view text) {
                 break;
             }
         }
-        if (too_large) throw_exponent_range(text, Frc);
+        if (too_large) return read_outcome::exponent_range;
         if (exp_negative) exponent = -exponent;
     }
-    if (i != n) throw_unreadable(text, Frc);
+    if (i != n) return read_outcome::unreadable;
 
     // value = (int_digits frac_digits) × 10^(exponent − |frac_digits|)
     const long scale = exponent - static_cast<long>(frac_digits.size());
@@ -243,7 +262,8 @@ rational read_rational(std::string_view text) {
         for (char c : frac_digits) m = m * 10 + static_cast<unsigned>(c - '0');
         const std::uint64_t d = pow10_u64[-scale];
         const std::uint64_t g = gcd(m, d);
-        return make(m / g, d / g, negative);
+        set_into(r, {m / g, d / g, negative});
+        return read_outcome::read;
     }
     std::string digits;
     mpz_class mantissa;
@@ -266,7 +286,24 @@ rational read_rational(std::string_view text) {
         set_scaled_down(q, mantissa.get_mpz_t(), static_cast<unsigned long>(-scale));
     }
     if (negative) mpq_neg(q, q);
-    return r;
+    return read_outcome::read;
+}
+
+rational read_rational(std::string_view text) {
+    read_outcome outcome;
+    {
+        rational r;
+        outcome = try_read_rational(r, text);
+        if (outcome == read_outcome::read) return r;
+    }
+    throw_read_failure(text, outcome);
+}
+
+void throw_read_failure(std::string_view text, read_outcome outcome) {
+    // Thrown with no value alive, so that unwinding has nothing to clean.
+    if (outcome == read_outcome::zero_denominator) throw_zero_denominator(text);
+    if (outcome == read_outcome::exponent_range) throw_exponent_range(text, Frc);
+    throw_unreadable(text, Frc);
 }
 
 void append_text(std::string& out, const rational& a) {
@@ -305,11 +342,18 @@ std::string to_text(const rational& a) {
 }
 
 double to_double(const rational& a) {
+    double d;
+    if (!to_double(a, d)) throw_beyond_double();
+    return d;
+}
+
+bool to_double(const rational& a, double& out) {
     small_q s;
     if (load(a, s) && s.num < (std::uint64_t{1} << 53) && s.den < (std::uint64_t{1} << 53)) {
         // Both exact doubles: one correctly rounded division.
         const double d = static_cast<double>(s.num) / static_cast<double>(s.den);
-        return s.neg ? -d : d;
+        out = s.neg ? -d : d;
+        return true;
     }
     // Round once, to nearest, in binary64's own exponent range so that
     // subnormals are rounded as the hardware would round them.
@@ -325,13 +369,13 @@ double to_double(const rational& a) {
     mpfr_clear(x);
     mpfr_set_emin(old_emin);
     mpfr_set_emax(old_emax);
-    if (std::isinf(d)) throw_beyond_double();
-    return d;
+    out = d;
+    return !std::isinf(d);
 }
 
 rational add(const rational& a, const rational& b) {
     small_q x, y;
-    if (load(a, x) && load(b, y)) return small_sum(x, y);
+    if (load(a, x) && load(b, y)) return make(sum_of(x, y));
     return rational{a.value + b.value};
 }
 
@@ -339,14 +383,14 @@ rational subtract(const rational& a, const rational& b) {
     small_q x, y;
     if (load(a, x) && load(b, y)) {
         y.neg = !y.neg;
-        return small_sum(x, y);
+        return make(sum_of(x, y));
     }
     return rational{a.value - b.value};
 }
 
 rational multiply(const rational& a, const rational& b) {
     small_q x, y;
-    if (load(a, x) && load(b, y)) return small_product(x, y, x.neg != y.neg);
+    if (load(a, x) && load(b, y)) return make(product_of(x, y, x.neg != y.neg));
     return rational{a.value * b.value};
 }
 
@@ -355,12 +399,55 @@ rational divide(const rational& a, const rational& b) {
     small_q x, y;
     if (load(a, x) && load(b, y)) {
         const small_q inverse{y.den, y.num, y.neg};
-        return small_product(x, inverse, x.neg != y.neg);
+        return make(product_of(x, inverse, x.neg != y.neg));
     }
     return rational{a.value / b.value};
 }
 
 rational minus(const rational& a) { return rational{-a.value}; }
 int sign(const rational& a) noexcept { return sgn(a.value); }
+
+bool small_working(const rational& a, const rational& b, const rational& c, solution& res) {
+    small_q x, y, z;
+    if (!load(a, x) || !load(b, y) || !load(c, z) || x.num == 0) return false;
+    // D = b·b − (4·a)·c, each step exact; any value past 63 bits hands
+    // the whole line to GMP.
+    small_q b2, four_a, four_a_c, d;
+    const small_q four{4, 1, false};
+    if (!narrow(product_of(y, y, false), b2) || !narrow(product_of(four, x, x.neg), four_a) ||
+        !narrow(product_of(four_a, z, four_a.neg != z.neg), four_a_c))
+        return false;
+    four_a_c.neg = !four_a_c.neg && four_a_c.num != 0;
+    if (!narrow(sum_of(b2, four_a_c), d)) return false;
+    const small_q minus_b{y.num, y.den, !y.neg && y.num != 0};
+    const small_q two{2, 1, false};
+    small_q two_a;
+    if (!narrow(product_of(two, x, x.neg), two_a)) return false;
+    const small_q inverse_two_a{two_a.den, two_a.num, two_a.neg};
+    if (d.num != 0 && !d.neg) {
+        if (d.num >= (std::uint64_t{1} << 53) || d.den >= (std::uint64_t{1} << 53)) return false;
+        char text[shortest_text_room];
+        const std::size_t length =
+            shortest_text(std::sqrt(static_cast<double>(d.num) / static_cast<double>(d.den)), text);
+        rational& root = std::get<rational>(res.Dsqrt.emplace(std::in_place_type<rational>));
+        root = read_rational(std::string_view(text, length));
+        small_q s, sum, difference;
+        if (!load(root, s) || !narrow(sum_of(minus_b, s), sum)) return false;
+        small_q s_neg = s;
+        s_neg.neg = !s.neg && s.num != 0;
+        if (!narrow(sum_of(minus_b, s_neg), difference)) return false;
+        res.Xs.reserve(2);
+        set_into(std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>)),
+                 product_of(sum, inverse_two_a, sum.neg != inverse_two_a.neg));
+        set_into(std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>)),
+                 product_of(difference, inverse_two_a, difference.neg != inverse_two_a.neg));
+    } else if (d.num == 0) {
+        res.Dsqrt.emplace(std::in_place_type<rational>);
+        set_into(std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>)),
+                 product_of(minus_b, inverse_two_a, minus_b.neg != inverse_two_a.neg));
+    }
+    set_into(res.discr.emplace<rational>(), {d.num, d.den, d.neg});
+    return true;
+}
 
 }  // namespace quadratic::detail

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the build tree into a scratch prefix and builds programs against
+# the installed package: through find_package (the shared and the static
+# target) and through pkg-config. Each must print the expected text.
+# Usage: consumer.sh build-dir work-dir c++-compiler
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$1 work=$2 cxx=$3
+prefix=$work/prefix
+
+rm -rf "$work"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+cmake -S "$here/consumer" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/configure.log" ||
+  { cat "$work/configure.log"; exit 1; }
+found=$(grep '^quadratic_DIR:' "$work/build/CMakeCache.txt" | cut -d= -f2)
+[[ $found == "$prefix"/* ]] || { echo "find_package used $found, not the scratch prefix"; exit 1; }
+cmake --build "$work/build" -j 2
+
+pc=$(find "$prefix" -name quadratic.pc)
+flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs quadratic)
+libdir=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --variable=libdir quadratic)
+# shellcheck disable=SC2086
+"$cxx" -std=c++17 -o "$work/consumer_pkgconfig" "$here/consumer/main.cpp" $flags -Wl,-rpath,"$libdir"
+
+status=0
+for program in build/consumer_shared build/consumer_static consumer_pkgconfig; do
+  if ! "$work/$program" >"$work/$program.out" || ! diff -u "$here/consumer/expected.txt" "$work/$program.out"; then
+    echo "$program: wrong output"
+    status=1
+  fi
+done
+needs() { readelf -d "$work/$1" | grep -q 'NEEDED.*libquadratic_solver\.so\.1'; }
+needs build/consumer_shared || { echo "consumer_shared does not load libquadratic_solver.so.1"; status=1; }
+needs consumer_pkgconfig || { echo "consumer_pkgconfig does not load libquadratic_solver.so.1"; status=1; }
+! needs build/consumer_static || { echo "consumer_static loads the shared library"; status=1; }
+exit $status
