@@ -139,7 +139,10 @@ void handle(std::string_view line, std::string& out) {
 // A failure's description as one line: never empty, never broken.
 void append_description(std::string& out, std::string_view description) {
     if (description.empty()) description = "Не вдалося обробити цей рядок";
-    for (const char c : description) out += c == '\n' || c == '\r' ? ' ' : c;
+    const std::size_t at = out.size();
+    out.append(description);
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
     out += '\n';
 }
 

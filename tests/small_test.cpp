@@ -167,6 +167,14 @@ TEST(SmallDecimal, TextAndDoubleMatchDecNumber) {
         std::string want;
         decnumber::append_text(want, a);
         ASSERT_EQ(to_text(a), want);
+        // The display form written directly against the text trimmed.
+        std::string trimmed = want;
+        if (const auto point = trimmed.find('.');
+            point != std::string::npos && trimmed.find_first_not_of("0123456789", point + 1) == std::string::npos) {
+            while (trimmed.back() == '0') trimmed.pop_back();
+            if (trimmed.back() == '.') trimmed.pop_back();
+        }
+        ASSERT_EQ(quadratic::display(quadratic::number(a)), trimmed) << want;
         const double wd = decnumber::to_double(a), gd = to_double(a);
         if (std::isnan(wd)) {
             ASSERT_TRUE(std::isnan(gd)) << want;

@@ -200,7 +200,14 @@ locale_t c_locale() {
 
 // ---- Value type ----
 
-decimal::decimal() noexcept { decNumberZero(reinterpret_cast<decNumber*>(inline_storage)); }
+decimal::decimal() noexcept {
+    // decNumberZero, inline: +0 with exponent 0.
+    decNumber* z = reinterpret_cast<decNumber*>(inline_storage);
+    z->digits = 1;
+    z->exponent = 0;
+    z->bits = 0;
+    z->lsu[0] = 0;
+}
 
 decimal::decimal(const decimal& other) {
     const std::size_t need = bytes_for(num(other)->digits);
@@ -426,7 +433,10 @@ bool finish(decimal& r, u128 c, std::int64_t e, bool neg, bool sticky, const det
 
 // The to-scientific-string text of a finite number of up to 64 digits,
 // written straight from its units.
-bool append_small_text(std::string& out, const decNumber* x) {
+// With `display` set, zeros at the end of a fraction go, and the point too
+// when no digit follows it (the display form); with `absolute` the sign is
+// left out.
+bool append_small_text(std::string& out, const decNumber* x, bool display = false, bool absolute = false) {
     const int n = x->digits;
     if ((x->bits & DECSPECIAL) || n > 64) return false;
     char digits[66];
@@ -450,7 +460,7 @@ bool append_small_text(std::string& out, const decNumber* x) {
     const std::int64_t adjusted = e + n - 1;
     char buf[100];
     char* p = buf;
-    if (x->bits & DECNEG) *p++ = '-';
+    if ((x->bits & DECNEG) && !absolute) *p++ = '-';
     if (e <= 0 && adjusted >= -6) {
         if (e == 0) {
             std::memcpy(p, digits, static_cast<std::size_t>(n));
@@ -469,6 +479,10 @@ bool append_small_text(std::string& out, const decNumber* x) {
                 for (int k = 0; k < -before; ++k) *p++ = '0';
                 std::memcpy(p, digits, static_cast<std::size_t>(n));
                 p += n;
+            }
+            if (display) {
+                while (p[-1] == '0') --p;
+                if (p[-1] == '.') --p;
             }
         }
     } else {
@@ -523,6 +537,8 @@ bool read_small(decimal& r, std::string_view t) {
         neg = t[0] == '-';
         ++i;
     }
+    // The first 19 significant digits gather in 64 bits, the rest in 128.
+    std::uint64_t head = 0;
     u128 c = 0;
     int significant = 0, seen = 0, fraction = 0;
     bool point = false;
@@ -532,8 +548,14 @@ bool read_small(decimal& r, std::string_view t) {
             ++seen;
             if (point) ++fraction;
             if (significant || ch != '0') {
-                if (++significant > small_digits) return false;
-                c = c * 10 + static_cast<unsigned>(ch - '0');
+                ++significant;
+                if (significant <= 19) {
+                    head = head * 10 + static_cast<unsigned>(ch - '0');
+                    c = head;
+                } else {
+                    if (significant > small_digits) return false;
+                    c = c * 10 + static_cast<unsigned>(ch - '0');
+                }
             }
         } else if (ch == '.' && !point) {
             point = true;
@@ -844,24 +866,50 @@ void check(std::uint32_t status) {
     throw_invalid_operation();
 }
 
-decimal read_decimal(std::string_view text) {
-    decimal r;
-    if (read_small(r, text)) return r;
+bool try_read_decimal(decimal& r, std::string_view text) {
+    if (read_small(r, text)) return true;
     const std::int64_t digits = numeral_digits(text);
-    if (digits < 0) throw_unreadable(text, Dec);
-    if (digits > max_exponent) throw_exponent_range(text, Dec);
+    if (digits < 0 || digits > max_exponent) return false;
     context wide;
     wide.digits = static_cast<std::int32_t>(digits);
     wide.emax = max_exponent;
     wide.emin = -max_exponent;
     const std::uint32_t status = from_string(r, text, wide);
-    if (status & cond::conversion_syntax) throw_unreadable(text, Dec);
+    if (status & cond::insufficient_storage) throw std::bad_alloc();
     // Anything that changed the value or its exponent means it cannot be
     // held as written.
+    return (status & (cond::failing | cond::overflow | cond::underflow | cond::inexact | cond::rounded |
+                      cond::clamped)) == 0;
+}
+
+decimal read_decimal(std::string_view text) {
+    {
+        decimal r;
+        if (try_read_decimal(r, text)) return r;
+    }
+    throw_read_failure(text);
+}
+
+void throw_read_failure(std::string_view text) {
+    // The failure, found again and thrown with no value alive (unwinding
+    // then has nothing to clean here).
+    const std::int64_t digits = numeral_digits(text);
+    if (digits < 0) throw_unreadable(text, Dec);
+    if (digits > max_exponent) throw_exponent_range(text, Dec);
+    std::uint32_t status;
+    {
+        context wide;
+        wide.digits = static_cast<std::int32_t>(digits);
+        wide.emax = max_exponent;
+        wide.emin = -max_exponent;
+        decimal r;
+        status = from_string(r, text, wide);
+    }
+    if (status & cond::conversion_syntax) throw_unreadable(text, Dec);
     if (status & (cond::overflow | cond::underflow | cond::inexact | cond::rounded | cond::clamped))
         throw_exponent_range(text, Dec);
     check(status);
-    return r;
+    throw_unreadable(text, Dec);
 }
 
 decimal decimal_from_int(std::int32_t v) {
@@ -921,6 +969,10 @@ int sign(const decimal& a) noexcept {
 
 void append_text(std::string& out, const decimal& a) {
     if (!append_small_text(out, num(a))) decnumber::append_text(out, a);
+}
+
+bool append_display(std::string& out, const decimal& a, bool absolute) {
+    return append_small_text(out, num(a), true, absolute);
 }
 
 std::string to_text(const decimal& a) {

@@ -99,6 +99,11 @@ void check(std::uint32_t status);
 // error(unreadable) for text outside the numeric-string syntax or a value
 // whose exponent lies beyond ±999999999.
 decimal read_decimal(std::string_view text);
+// The same without throwing: false (r unspecified) where read_decimal
+// throws, except that a failed allocation still throws std::bad_alloc.
+bool try_read_decimal(decimal& r, std::string_view text);
+// Throws what read_decimal throws for a text that try_read_decimal refused.
+[[noreturn]] void throw_read_failure(std::string_view text);
 decimal decimal_from_int(std::int32_t v);
 
 decimal add(const decimal& a, const decimal& b);
@@ -120,6 +125,11 @@ int sign(const decimal& a) noexcept;
 // The to-scientific-string text (3.0, 1E+3, -Infinity, NaN).
 std::string to_text(const decimal& a);
 void append_text(std::string& out, const decimal& a);
+// The display form (zeros ending a fraction removed, and then a bare
+// point), without the sign when `absolute` is set; false, with nothing
+// appended, for a value the caller must trim from the text form (a
+// special value or more than 64 digits).
+bool append_display(std::string& out, const decimal& a, bool absolute);
 
 // The double nearest to the exact value; beyond the range of doubles ±inf.
 double to_double(const decimal& a);

@@ -86,47 +86,65 @@ std::string quote(std::string_view text) {
 
 namespace detail {
 
-void throw_unreadable(std::string_view text, kind func) {
-    if (text.empty()) {
-        throw error(failure::unreadable, "Порожній коефіцієнт: очікується число");
-    }
-    if (func == Dec) {
-        throw error(failure::unreadable, "Не вдалося прочитати коефіцієнт " + quote(text) +
-                                             ": очікується десяткове число, наприклад 2, -1.5 або 3e-4");
-    }
-    throw error(failure::unreadable, "Не вдалося прочитати коефіцієнт " + quote(text) +
-                                         ": очікується дріб або десяткове число, наприклад 3, -1/2 або 0.25");
+namespace {
+
+// Builds the exception object in a frame of its own: the temporaries of its
+// description are gone before the throw begins, so the throwing frame needs
+// no cleanup and unwinding does not stop there (each stop for a cleanup
+// costs the unwinder as much as a whole new throw).
+[[gnu::noinline]] error made(failure what_failed, const char* description) {
+    return error(what_failed, description);
 }
 
-void throw_exponent_range(std::string_view text, kind func) {
+}  // namespace
+
+namespace {
+
+[[gnu::noinline]] error unreadable_error(std::string_view text, kind func) {
+    if (text.empty()) return error(failure::unreadable, "Порожній коефіцієнт: очікується число");
     if (func == Dec) {
-        throw error(failure::unreadable, "Число " + quote(text) +
-                                             " виходить за межі десяткових чисел: порядок має бути в межах ±999999999");
+        return error(failure::unreadable, "Не вдалося прочитати коефіцієнт " + quote(text) +
+                                              ": очікується десяткове число, наприклад 2, -1.5 або 3e-4");
     }
-    throw error(failure::unreadable, "Число " + quote(text) +
-                                         " має завеликий порядок для звичайних дробів: допустимо в межах ±1000000");
+    return error(failure::unreadable, "Не вдалося прочитати коефіцієнт " + quote(text) +
+                                          ": очікується дріб або десяткове число, наприклад 3, -1/2 або 0.25");
 }
 
-void throw_zero_denominator(std::string_view text) {
-    throw error(failure::unreadable, "Знаменник дробу " + quote(text) + " дорівнює нулю");
+[[gnu::noinline]] error exponent_range_error(std::string_view text, kind func) {
+    if (func == Dec) {
+        return error(failure::unreadable, "Число " + quote(text) +
+                                              " виходить за межі десяткових чисел: порядок має бути в межах ±999999999");
+    }
+    return error(failure::unreadable, "Число " + quote(text) +
+                                          " має завеликий порядок для звичайних дробів: допустимо в межах ±1000000");
 }
+
+[[gnu::noinline]] error zero_denominator_error(std::string_view text) {
+    return error(failure::unreadable, "Знаменник дробу " + quote(text) + " дорівнює нулю");
+}
+
+}  // namespace
+
+void throw_unreadable(std::string_view text, kind func) { throw unreadable_error(text, func); }
+void throw_exponent_range(std::string_view text, kind func) { throw exponent_range_error(text, func); }
+void throw_zero_denominator(std::string_view text) { throw zero_denominator_error(text); }
 
 void throw_division_by_zero() {
-    throw error(failure::division_by_zero, "Ділення на нуль: 2·a дорівнює нулю, тож рівняння не квадратне");
+    throw made(failure::division_by_zero, "Ділення на нуль: 2·a дорівнює нулю, тож рівняння не квадратне");
 }
 
 void throw_invalid_operation() {
-    throw error(failure::invalid_operation,
+    throw made(failure::invalid_operation,
                 "Недопустима операція: результат не визначений (NaN, 0/0, ∞ - ∞ або ∞ · 0)");
 }
 
 void throw_overflow() {
-    throw error(failure::overflow,
+    throw made(failure::overflow,
                 "Переповнення: результат виходить за межі десяткових чисел (порядок понад 999999)");
 }
 
 void throw_beyond_double() {
-    throw error(failure::beyond_double,
+    throw made(failure::beyond_double,
                 "Дискримінант виходить за межі чисел double, тож √D обчислити неможливо");
 }
 

@@ -195,7 +195,7 @@ constexpr std::uint64_t pow10_u64[] = {1ull,
 
 }  // namespace
 
-rational read_rational(std::string_view text) {
+read_outcome try_read_rational(rational& r, std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     bool negative = false;
@@ -204,26 +204,26 @@ rational read_rational(std::string_view text) {
     while (i < n && is_digit(text[i])) ++i;
     const std::string_view int_digits = text.substr(int_begin, i - int_begin);
 
-    rational r;
     mpq_ptr q = r.value.get_mpq_t();
 
     if (i < n && text[i] == '/') {
         const std::size_t den_begin = ++i;
         while (i < n && is_digit(text[i])) ++i;
         const std::string_view den_digits = text.substr(den_begin, i - den_begin);
-        if (int_digits.empty() || den_digits.empty() || i != n) throw_unreadable(text, Frc);
+        if (int_digits.empty() || den_digits.empty() || i != n) return read_outcome::unreadable;
         if (int_digits.size() <= 18 && den_digits.size() <= 18) {
             const std::uint64_t p = small_digits_value(int_digits), d = small_digits_value(den_digits);
-            if (d == 0) throw_zero_denominator(text);
+            if (d == 0) return read_outcome::zero_denominator;
             const std::uint64_t g = gcd(p, d);
-            return make({p / g, d / g, negative});
+            set_into(r, {p / g, d / g, negative});
+            return read_outcome::read;
         }
         set_digits(mpq_numref(q), int_digits);
         set_digits(mpq_denref(q), den_digits);
-        if (mpz_sgn(mpq_denref(q)) == 0) throw_zero_denominator(text);
+        if (mpz_sgn(mpq_denref(q)) == 0) return read_outcome::zero_denominator;
         mpq_canonicalize(q);
         if (negative) mpq_neg(q, q);
-        return r;
+        return read_outcome::read;
     }
 
     std::string_view frac_digits;
@@ -232,7 +232,7 @@ rational read_rational(std::string_view text) {
         while (i < n && is_digit(text[i])) ++i;
         frac_digits = text.substr(frac_begin, i - frac_begin);
     }
-    if (int_digits.empty() && frac_digits.empty()) throw_unreadable(text, Frc);
+    if (int_digits.empty() && frac_digits.empty()) return read_outcome::unreadable;
 
     long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -241,7 +241,7 @@ rational read_rational(std::string_view text) {
         if (i < n && (text[i] == '+' || text[i] == '-')) exp_negative = text[i++] == '-';
         const std::size_t exp_begin = i;
         while (i < n && is_digit(text[i])) ++i;
-        if (i == exp_begin || i != n) throw_unreadable(text, Frc);
+        if (i == exp_begin || i != n) return read_outcome::unreadable;
         bool too_large = false;
         for (std::size_t k = exp_begin; k < i; ++k) {
             exponent = exponent * 10 + (text[k] - '0');
@@ -250,10 +250,10 @@ rational read_rational(std::string_view text) {
                 break;
             }
         }
-        if (too_large) throw_exponent_range(text, Frc);
+        if (too_large) return read_outcome::exponent_range;
         if (exp_negative) exponent = -exponent;
     }
-    if (i != n) throw_unreadable(text, Frc);
+    if (i != n) return read_outcome::unreadable;
 
     // value = (int_digits frac_digits) × 10^(exponent − |frac_digits|)
     const long scale = exponent - static_cast<long>(frac_digits.size());
@@ -262,7 +262,8 @@ rational read_rational(std::string_view text) {
         for (char c : frac_digits) m = m * 10 + static_cast<unsigned>(c - '0');
         const std::uint64_t d = pow10_u64[-scale];
         const std::uint64_t g = gcd(m, d);
-        return make({m / g, d / g, negative});
+        set_into(r, {m / g, d / g, negative});
+        return read_outcome::read;
     }
     std::string digits;
     mpz_class mantissa;
@@ -285,7 +286,24 @@ rational read_rational(std::string_view text) {
         set_scaled_down(q, mantissa.get_mpz_t(), static_cast<unsigned long>(-scale));
     }
     if (negative) mpq_neg(q, q);
-    return r;
+    return read_outcome::read;
+}
+
+rational read_rational(std::string_view text) {
+    read_outcome outcome;
+    {
+        rational r;
+        outcome = try_read_rational(r, text);
+        if (outcome == read_outcome::read) return r;
+    }
+    throw_read_failure(text, outcome);
+}
+
+void throw_read_failure(std::string_view text, read_outcome outcome) {
+    // Thrown with no value alive, so that unwinding has nothing to clean.
+    if (outcome == read_outcome::zero_denominator) throw_zero_denominator(text);
+    if (outcome == read_outcome::exponent_range) throw_exponent_range(text, Frc);
+    throw_unreadable(text, Frc);
 }
 
 void append_text(std::string& out, const rational& a) {
@@ -324,11 +342,18 @@ std::string to_text(const rational& a) {
 }
 
 double to_double(const rational& a) {
+    double d;
+    if (!to_double(a, d)) throw_beyond_double();
+    return d;
+}
+
+bool to_double(const rational& a, double& out) {
     small_q s;
     if (load(a, s) && s.num < (std::uint64_t{1} << 53) && s.den < (std::uint64_t{1} << 53)) {
         // Both exact doubles: one correctly rounded division.
         const double d = static_cast<double>(s.num) / static_cast<double>(s.den);
-        return s.neg ? -d : d;
+        out = s.neg ? -d : d;
+        return true;
     }
     // Round once, to nearest, in binary64's own exponent range so that
     // subnormals are rounded as the hardware would round them.
@@ -344,8 +369,8 @@ double to_double(const rational& a) {
     mpfr_clear(x);
     mpfr_set_emin(old_emin);
     mpfr_set_emax(old_emax);
-    if (std::isinf(d)) throw_beyond_double();
-    return d;
+    out = d;
+    return !std::isinf(d);
 }
 
 rational add(const rational& a, const rational& b) {

@@ -20,6 +20,13 @@ inline constexpr long max_rational_exponent = 1000000;
 // exponent beyond ±max_rational_exponent.
 rational read_rational(std::string_view text);
 
+// The same without throwing: reads into r and says how it went (r holds
+// the value only when the outcome is `read`).
+enum class read_outcome : unsigned char { read, unreadable, zero_denominator, exponent_range };
+read_outcome try_read_rational(rational& r, std::string_view text);
+// Throws what read_rational throws for that outcome (not `read`).
+[[noreturn]] void throw_read_failure(std::string_view text, read_outcome outcome);
+
 // "8", "-1", "-3/2".
 std::string to_text(const rational& a);
 void append_text(std::string& out, const rational& a);
@@ -28,6 +35,8 @@ void append_text(std::string& out, const rational& a);
 // tiny values give subnormals or zero. Throws error(beyond_double) when the
 // value rounds to ±infinity.
 double to_double(const rational& a);
+// The same without throwing: false when the value rounds to ±infinity.
+bool to_double(const rational& a, double& out);
 
 // Exact arithmetic; divide throws error(division_by_zero) for a zero divisor.
 rational add(const rational& a, const rational& b);

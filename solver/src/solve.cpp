@@ -1,5 +1,7 @@
 // discriminant: the working of one equation in either number kind.
 #include <cmath>
+#include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -17,26 +19,118 @@ namespace {
 decimal read_as(std::string_view text, const decimal*) { return detail::read_decimal(text); }
 rational read_as(std::string_view text, const rational*) { return detail::read_rational(text); }
 
-decimal small_int(int v, const decimal*) { return detail::decimal_from_int(v); }
+// The decimals 2 and 4, made once.
+const decimal& small_int(int v, const decimal*) {
+    static const decimal two = detail::decimal_from_int(2), four = detail::decimal_from_int(4);
+    return v == 2 ? two : four;
+}
 // The rationals 2 and 4, made once.
 const rational& small_int(int v, const rational*) {
     static const rational two{mpq_class(2)}, four{mpq_class(4)};
     return v == 2 ? two : four;
 }
 
-// D > 0, with NaN an invalid operation (Dec's signalling comparison).
-bool is_positive(const decimal& d) { return detail::compare_signal(d, decimal()) > 0; }
-bool is_positive(const rational& d) { return detail::sign(d) > 0; }
+// The working does not throw: each step reports whether it went through,
+// and what stopped it. The failure is raised once the working has returned
+// and all its values are gone, so that unwinding passes through without
+// stopping to clean up (each such stop costs as much as a new throw).
+enum class stop : unsigned char {
+    none,
+    unreadable_a,
+    unreadable_b,
+    unreadable_c,
+    division_by_zero,
+    invalid_operation,
+    overflow,
+    beyond_double
+};
+
+// Dec steps: the primitives under the program's context, their failing
+// conditions read as check() reads them.
+bool settle(std::uint32_t status, stop& s) {
+    using namespace detail::cond;
+    if ((status & failing) == 0) return true;
+    if (status & insufficient_storage) throw std::bad_alloc();
+    s = (status & division_by_zero) ? stop::division_by_zero
+        : (status & overflow)       ? stop::overflow
+                                    : stop::invalid_operation;
+    return false;
+}
+bool multiply(decimal& r, const decimal& x, const decimal& y, stop& s) {
+    return settle(detail::multiply(r, x, y, detail::dec_context), s);
+}
+bool add(decimal& r, const decimal& x, const decimal& y, stop& s) {
+    return settle(detail::add(r, x, y, detail::dec_context), s);
+}
+bool subtract(decimal& r, const decimal& x, const decimal& y, stop& s) {
+    return settle(detail::subtract(r, x, y, detail::dec_context), s);
+}
+bool divide(decimal& r, const decimal& x, const decimal& y, stop& s) {
+    return settle(detail::divide(r, x, y, detail::dec_context), s);
+}
+bool minus(decimal& r, const decimal& x, stop& s) { return settle(detail::minus(r, x, detail::dec_context), s); }
+// D > 0 by the signalling comparison with zero: a NaN is an invalid operation.
+bool is_positive(const decimal& d, bool& positive, stop& s) {
+    if (detail::is_nan(d)) {
+        s = stop::invalid_operation;
+        return false;
+    }
+    positive = detail::sign(d) > 0;
+    return true;
+}
 bool is_zero_value(const decimal& d) { return detail::is_zero(d); }
+bool to_double(const decimal& d, double& v, stop&) {
+    v = detail::to_double(d);
+    return true;
+}
+bool try_read(decimal& r, std::string_view text) { return detail::try_read_decimal(r, text); }
+
+// Frc steps: exact, nothing fails but the conversion to double (and a zero
+// divisor, which divide_by_two_a checks first).
+bool multiply(rational& r, const rational& x, const rational& y, stop&) {
+    r = detail::multiply(x, y);
+    return true;
+}
+bool add(rational& r, const rational& x, const rational& y, stop&) {
+    r = detail::add(x, y);
+    return true;
+}
+bool subtract(rational& r, const rational& x, const rational& y, stop&) {
+    r = detail::subtract(x, y);
+    return true;
+}
+bool divide(rational& r, const rational& x, const rational& y, stop&) {
+    r = detail::divide(x, y);
+    return true;
+}
+bool minus(rational& r, const rational& x, stop&) {
+    r = detail::minus(x);
+    return true;
+}
+bool is_positive(const rational& d, bool& positive, stop&) {
+    positive = detail::sign(d) > 0;
+    return true;
+}
 bool is_zero_value(const rational& d) { return detail::sign(d) == 0; }
+bool to_double(const rational& d, double& v, stop& s) {
+    if (detail::to_double(d, v)) return true;
+    s = stop::beyond_double;
+    return false;
+}
+bool try_read(rational& r, std::string_view text) {
+    return detail::try_read_rational(r, text) == detail::read_outcome::read;
+}
 
 // The divisor 2·a is zero only when the equation is not quadratic; that is
 // a division by zero whatever the dividend (an infinite dividend would
 // otherwise give an infinite "root" without any condition).
 template <class T>
-T divide_by_two_a(const T& dividend, const T& two_a) {
-    if (is_zero_value(two_a)) detail::throw_division_by_zero();
-    return detail::divide(dividend, two_a);
+bool divide_by_two_a(T& r, const T& dividend, const T& two_a, stop& s) {
+    if (is_zero_value(two_a)) {
+        s = stop::division_by_zero;
+        return false;
+    }
+    return divide(r, dividend, two_a, s);
 }
 
 template <class T>
@@ -48,62 +142,119 @@ T coefficient_as(const coefficient& c) {
 }
 
 template <class T>
-std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb, const coefficient& cc,
-                                    bool full_output) {
-    using detail::add;
-    using detail::minus;
-    using detail::multiply;
-    using detail::subtract;
+bool try_coefficient(const coefficient& c, T& out) {
+    if (const auto* text = std::get_if<std::string_view>(&c.value)) return try_read(out, *text);
+    const number& n = *std::get<const number*>(c.value);
+    if (const auto* same = std::get_if<T>(&n)) {
+        out = *same;
+        return true;
+    }
+    return try_read(out, to_string(n));
+}
+
+// The working of one equation into `res`; what stopped it, if anything.
+template <class T>
+stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
     constexpr T* tag = nullptr;
-
-    const T a = coefficient_as<T>(ca);
-    const T b = coefficient_as<T>(cb);
-    const T c = coefficient_as<T>(cc);
-
-    // The record is built where it is returned from: moving a GMP rational
-    // allocates anew.
-    std::variant<solution, roots> out(std::in_place_index<0>);
-    solution& res = std::get<0>(out);
+    T a, b, c;
+    if (!try_coefficient(ca, a)) return stop::unreadable_a;
+    if (!try_coefficient(cb, b)) return stop::unreadable_b;
+    if (!try_coefficient(cc, c)) return stop::unreadable_c;
     if constexpr (std::is_same_v<T, rational>) {
-        if (detail::small_working(a, b, c, res)) {
-            if (!full_output) out = roots(std::move(res.Xs));
-            return out;
-        }
+        if (detail::small_working(a, b, c, res)) return stop::none;
         res = solution{};
     }
 
     // One step after another, as the working goes (b², then 4·a, then
-    // (4·a)·c): the order decides which failure is reported, and the order
-    // in which a compiler evaluates function arguments is unspecified.
-    const T b_squared = multiply(b, b);
-    const T four_a_c = multiply(multiply(small_int(4, tag), a), c);
-    T d = subtract(b_squared, four_a_c);
+    // (4·a)·c): the order decides which failure is reported.
+    stop s = stop::none;
+    T b_squared, four_a, four_a_c, d;
+    if (!multiply(b_squared, b, b, s) || !multiply(four_a, small_int(4, tag), a, s) ||
+        !multiply(four_a_c, four_a, c, s) || !subtract(d, b_squared, four_a_c, s))
+        return s;
 
     // −b and 2·a serve both roots: the same operations on the same values,
     // so computing them once changes no result.
-    if (is_positive(d)) {
+    bool positive = false;
+    if (!is_positive(d, positive, s)) return s;
+    if (positive) {
+        double v;
+        if (!to_double(d, v, s)) return s;
         char text[detail::shortest_text_room];
-        const std::size_t length = detail::shortest_text(std::sqrt(detail::to_double(d)), text);
-        T sqrt_d = read_as(std::string_view(text, length), tag);
-        const T minus_b = minus(b);
-        const T sum = add(minus_b, sqrt_d);
-        const T two_a = multiply(small_int(2, tag), a);
-        T x1 = divide_by_two_a(sum, two_a);
-        const T difference = subtract(minus_b, sqrt_d);
-        T x2 = divide_by_two_a(difference, two_a);
+        const std::size_t length = detail::shortest_text(std::sqrt(v), text);
+        T sqrt_d;
+        if (!try_read(sqrt_d, std::string_view(text, length))) return stop::invalid_operation;
+        T minus_b, sum, two_a, x1, difference, x2;
+        if (!minus(minus_b, b, s) || !add(sum, minus_b, sqrt_d, s) || !multiply(two_a, small_int(2, tag), a, s) ||
+            !divide_by_two_a(x1, sum, two_a, s) || !subtract(difference, minus_b, sqrt_d, s) ||
+            !divide_by_two_a(x2, difference, two_a, s))
+            return s;
         res.Dsqrt.emplace(std::move(sqrt_d));
         res.Xs.reserve(2);
         res.Xs.emplace_back(std::move(x1));
         res.Xs.emplace_back(std::move(x2));
     } else if (is_zero_value(d)) {
-        const T minus_b = minus(b);
-        T x = divide_by_two_a(minus_b, multiply(small_int(2, tag), a));
-        res.Dsqrt.emplace(read_as("0", tag));
+        T zero, minus_b, two_a, x;
+        if (!try_read(zero, "0") || !minus(minus_b, b, s) || !multiply(two_a, small_int(2, tag), a, s) ||
+            !divide_by_two_a(x, minus_b, two_a, s))
+            return s;
+        res.Dsqrt.emplace(std::move(zero));
         res.Xs.emplace_back(std::move(x));
     }
     res.discr.emplace<T>(std::move(d));
-    if (!full_output) out = roots(std::move(res.Xs));
-    return out;
+    return stop::none;
+}
+
+// The failure of a coefficient that did not read: a text's straight from
+// the reader's diagnosis, a number's by reading it again.
+[[noreturn]] void raise_unreadable(const coefficient& c, const decimal* tag) {
+    if (const auto* text = std::get_if<std::string_view>(&c.value)) detail::throw_read_failure(*text);
+    coefficient_as<decimal>(c);
+    (void)tag;
+    detail::throw_invalid_operation();
+}
+
+[[noreturn]] void raise_unreadable(const coefficient& c, const rational* tag) {
+    if (const auto* text = std::get_if<std::string_view>(&c.value)) {
+        detail::read_outcome outcome;
+        {
+            rational r;
+            outcome = detail::try_read_rational(r, *text);
+        }
+        detail::throw_read_failure(*text, outcome);
+    }
+    coefficient_as<rational>(c);
+    (void)tag;
+    detail::throw_invalid_operation();
+}
+
+template <class T>
+[[noreturn]] void raise(stop s, const coefficient& ca, const coefficient& cb, const coefficient& cc) {
+    constexpr T* tag = nullptr;
+    if (s == stop::unreadable_a) raise_unreadable(ca, tag);
+    if (s == stop::unreadable_b) raise_unreadable(cb, tag);
+    if (s == stop::unreadable_c) raise_unreadable(cc, tag);
+    if (s == stop::division_by_zero) detail::throw_division_by_zero();
+    if (s == stop::overflow) detail::throw_overflow();
+    if (s == stop::beyond_double) detail::throw_beyond_double();
+    detail::throw_invalid_operation();
+}
+
+template <class T>
+std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb, const coefficient& cc,
+                                    bool full_output) {
+    stop s;
+    {
+        // The record is built where it is returned from: moving a GMP
+        // rational allocates anew.
+        std::variant<solution, roots> out(std::in_place_index<0>);
+        s = work<T>(ca, cb, cc, std::get<0>(out));
+        if (s == stop::none) {
+            if (!full_output) out = roots(std::move(std::get<0>(out).Xs));
+            return out;
+        }
+    }
+    raise<T>(s, ca, cb, cc);
 }
 
 }  // namespace

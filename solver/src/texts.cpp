@@ -31,9 +31,17 @@ void trim_to_display(std::string& out, std::size_t from) {
     out.resize(end);
 }
 
-void append_display(std::string& out, const number& n) {
+// The display form; with `absolute`, of the absolute value. A rational's
+// text holds no point, so it is its own display form.
+void append_display(std::string& out, const number& n, bool absolute = false) {
     const std::size_t at = out.size();
-    append_number(out, n);
+    if (const auto* d = std::get_if<decimal>(&n)) {
+        if (detail::append_display(out, *d, absolute)) return;
+        detail::append_text(out, *d);
+    } else {
+        detail::append_text(out, std::get<rational>(n));
+    }
+    if (absolute && out[at] == '-') out.erase(at, 1);
     trim_to_display(out, at);
 }
 
@@ -77,7 +85,13 @@ void append_res(std::string& out, const solution& res, std::string_view var) {
             break;
         default:
             for (std::size_t i = 0; i < res.Xs.size(); ++i) {
-                out.append(var).append(std::to_string(i + 1)).append(" = ");
+                out.append(var);
+                if (i < 9) {
+                    out += static_cast<char>('1' + i);
+                } else {
+                    out += std::to_string(i + 1);
+                }
+                out.append(" = ");
                 append_display(out, res.Xs[i]);
                 out += '\n';
             }
@@ -93,6 +107,7 @@ void print_res(const solution& res, std::string_view var, std::ostream& out) {
 
 std::string to_multipliers(std::string_view a, const std::vector<number>& xs, std::string_view var) {
     std::string out;
+    out.reserve(a.size() + xs.size() * (var.size() + 40) + 3);
     if (a == "-1") {
         out += '-';
     } else if (a != "1") {
@@ -106,10 +121,7 @@ std::string to_multipliers(std::string_view a, const std::vector<number>& xs, st
         }
         out += '(';
         out.append(var).append(s > 0 ? " - " : " + ");
-        const std::size_t at = out.size();
-        append_number(out, x);
-        if (s < 0 && out[at] == '-') out.erase(at, 1);  // the absolute value
-        trim_to_display(out, at);
+        append_display(out, x, s < 0);
         out += ')';
     }
     if (xs.size() == 1) out += "^2";
