@@ -141,8 +141,11 @@ void append_description(std::string& out, std::string_view description) {
     if (description.empty()) description = "Не вдалося обробити цей рядок";
     const std::size_t at = out.size();
     out.append(description);
-    for (std::size_t i = at; i < out.size(); ++i)
-        if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+    const auto holds = [&](char c) { return std::memchr(description.data(), c, description.size()) != nullptr; };
+    if (holds('\n') || holds('\r')) {
+        for (std::size_t i = at; i < out.size(); ++i)
+            if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
+    }
     out += '\n';
 }
 

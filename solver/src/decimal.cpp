@@ -448,7 +448,7 @@ bool finish(decimal& r, u128 c, std::int64_t e, bool neg, bool sticky, const det
 bool append_small_text(std::string& out, const decNumber* x, bool display = false, bool absolute = false) {
     const int n = x->digits;
     if ((x->bits & DECSPECIAL) || n > 64) return false;
-    char digits[66];
+    char digits[68];
     const int units = (n + DECDPUN - 1) / DECDPUN;
     int at = 0;
     const int top = n - (units - 1) * DECDPUN;  // digits in the most significant unit
@@ -458,11 +458,20 @@ bool append_small_text(std::string& out, const decNumber* x, bool display = fals
         v /= 10;
     }
     at += top;
+    // The three digits of every unit 0..999, four bytes apart.
+    struct unit_digits {
+        char text[4000];
+        constexpr unit_digits() : text() {
+            for (int v = 0; v < 1000; ++v) {
+                text[4 * v] = static_cast<char>('0' + v / 100);
+                text[4 * v + 1] = static_cast<char>('0' + v / 10 % 10);
+                text[4 * v + 2] = static_cast<char>('0' + v % 10);
+            }
+        }
+    };
+    static constexpr unit_digits table{};
     for (int u = units - 2; u >= 0; --u) {
-        const unsigned w = x->lsu[u];
-        digits[at] = static_cast<char>('0' + w / 100);
-        digits[at + 1] = static_cast<char>('0' + w / 10 % 10);
-        digits[at + 2] = static_cast<char>('0' + w % 10);
+        std::memcpy(digits + at, table.text + 4 * x->lsu[u], 4);  // the fourth byte is overwritten next
         at += 3;
     }
     const std::int64_t e = x->exponent;

@@ -153,8 +153,10 @@ bool try_coefficient(const coefficient& c, T& out) {
 }
 
 // The working of one equation into `res`; what stopped it, if anything.
+// Kept out of line: a failure then unwinds through small frames only,
+// whose tables of call sites the unwinder reads quickly.
 template <class T>
-stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
+[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
     constexpr T* tag = nullptr;
     T a, b, c;
     if (!try_coefficient(ca, a)) return stop::unreadable_a;
