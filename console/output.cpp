@@ -38,6 +38,28 @@ volatile std::sig_atomic_t interrupted = 0;
 termios terminal_modes;
 volatile std::sig_atomic_t restore_modes = 0;
 
+// After an interrupt, output that cannot be written (a reader that has
+// stopped reading, a terminal stopped with Ctrl-S) is waited for at most
+// this long; then the program ends all the same.
+constexpr unsigned interrupt_grace_seconds = 2;
+volatile std::sig_atomic_t grace_started = 0;
+volatile std::sig_atomic_t grace_over = 0;
+
+extern "C" void on_grace_over(int) { grace_over = 1; }
+
+// Async-signal-safe. SIGALRM comes without SA_RESTART, so that it breaks a
+// blocked write.
+void start_grace() noexcept {
+    if (grace_started) return;
+    grace_started = 1;
+    struct sigaction act {};
+    act.sa_handler = on_grace_over;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = 0;
+    sigaction(SIGALRM, &act, nullptr);
+    alarm(interrupt_grace_seconds);
+}
+
 void restore_terminal() noexcept {
     if (restore_modes) tcsetattr(STDIN_FILENO, TCSANOW, &terminal_modes);
 }
@@ -113,16 +135,16 @@ void write_reason(int err) noexcept {
 // non-blocking mode by whoever shares it).
 void wait_writable() noexcept {
     pollfd p{STDOUT_FILENO, POLLOUT, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    while (poll(&p, 1, -1) < 0 && errno == EINTR && !grace_over) {
     }
 }
 
-// Writes the rest of the region, for the ending paths.
+// Writes the rest of the region after an interrupt, within the grace time.
 void write_region_rest() noexcept {
     const char* p = region.load(std::memory_order_acquire);
     std::size_t done = region_done.load(std::memory_order_acquire);
     const std::size_t end = region_end.load(std::memory_order_acquire);
-    while (p != nullptr && end > done) {
+    while (p != nullptr && end > done && !grace_over) {
         const ssize_t r = ::write(STDOUT_FILENO, p + done, end - done);
         if (r > 0) {
             done += static_cast<std::size_t>(r);
@@ -137,13 +159,17 @@ void write_region_rest() noexcept {
 
 [[noreturn]] void end_on_interrupt() noexcept {
     restore_terminal();
+    start_grace();
     write_region_rest();
     _exit(0);
 }
 
 extern "C" void on_interrupt(int) {
     if (in_write) {
+        // The main path finishes once its write returns; should that write
+        // hang, the grace time breaks it.
         interrupted = 1;
+        start_grace();
         return;
     }
     end_on_interrupt();

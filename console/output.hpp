@@ -3,9 +3,10 @@
 //
 // Bytes passed to `put` are produced: whatever happens next, a keyboard
 // interrupt included, they reach standard output before the program ends
-// (unless writing itself fails). The SIGINT handler writes what is still
-// buffered, restores the terminal's modes when `keep_terminal_modes` saved
-// them, and ends the program with status 0.
+// (unless writing itself fails). The SIGINT handler restores the terminal's
+// modes when `keep_terminal_modes` saved them, writes what is still buffered
+// (waiting at most two seconds for an output that takes nothing) and ends
+// the program with status 0.
 #ifndef QUADRATIC_CONSOLE_OUTPUT_HPP
 #define QUADRATIC_CONSOLE_OUTPUT_HPP
 

@@ -378,6 +378,37 @@ TEST(Interrupt, BusyProgramEndsAtOnceWithEveryAnswerSoFarWhole) {
     EXPECT_TRUE(r.out.ends_with(": ") || r.out.ends_with("\n"));
 }
 
+TEST(Interrupt, EndsEvenWhenTheOutputIsNotReadAnyMore) {
+    // Standard output is a pipe nobody reads: the program blocks writing.
+    // An interrupt still ends it, with status 0, after a short grace time.
+    std::string input;
+    for (int i = 0; i < 9000; ++i) input += "1 -5 6\n";  // fits the input pipe
+    child c = spawn();
+    ASSERT_EQ(write(c.in, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(c.in);
+    c.in = -1;
+    usleep(300 * 1000);
+    kill(c.pid, SIGINT);
+    int status = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (waitpid(c.pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) usleep(20 * 1000);
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(c.pid, SIGKILL);
+        waitpid(c.pid, &status, 0);
+        FAIL() << "the program did not end";
+    }
+    EXPECT_TRUE(exited_with(status, 0)) << status;
+    std::string out;
+    char buf[1 << 16];
+    for (ssize_t n; (n = read(c.out, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    std::vector<std::string> answers(9000, two("1", "1", "3", "2", "(x - 3)(x - 2)"));
+    const std::string full = transcript(answers);
+    EXPECT_GT(out.size(), 0u);
+    EXPECT_TRUE(same_bytes(out, full.substr(0, out.size())));
+    close(c.out);
+    close(c.err);
+}
+
 TEST(Faults, WriteErrorsAreReportedWithStatusOne) {
     for (const out_to where : {out_to::closed, out_to::dev_full}) {
         for (const std::string& input : {std::string(), std::string("1 2 1\n"), std::string(3 * MiB, '\n')}) {

@@ -33,7 +33,6 @@ TEST(DecimalRead, KeepsEveryDigitAndTheExponentAsWritten) {
         {"sNaN12", "sNaN12"},
         {"1E+999999999", "1E+999999999"},
         {"1.5E-999999999", "1.5E-999999999"},
-        {"0.1E-999999999", "1E-1000000000"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.in);
@@ -50,8 +49,10 @@ TEST(DecimalRead, RejectsWhatIsNoNumeral) {
 }
 
 TEST(DecimalRead, ValuesBeyondTheLibrarysRangeFailInsteadOfRounding) {
+    // Leading zeros do not widen the range: 0.1E-999999999 is 1E-1000000000,
+    // which fails like its own text form.
     for (const char* bad : {"1E+1000000000", "10E+999999999", "1E-1000000000", "1E-99999999999999999999",
-                            "0E+99999999999"}) {
+                            "0E+99999999999", "0.1E-999999999", "000.000E-999999999"}) {
         SCOPED_TRACE(bad);
         try {
             read_decimal(bad);

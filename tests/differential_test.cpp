@@ -27,12 +27,15 @@
 #include <string>
 #include <vector>
 
+#include "binary64.hpp"
 #include "decimal.hpp"
+#include "exact.hpp"
 #include "rational.hpp"
 
 namespace {
 
 using namespace quadratic::detail;
+using namespace quadratic::exact;
 using quadratic::decimal;
 using i64 = std::int64_t;
 
@@ -56,81 +59,6 @@ std::uint64_t cases_per_operation() {
     return n;
 }
 
-// ---------------------------------------------------------------------------
-// Exact helpers
-// ---------------------------------------------------------------------------
-
-const mpz_class& pow10(i64 k) {
-    static std::vector<mpz_class> table = [] {
-        std::vector<mpz_class> t(512);
-        t[0] = 1;
-        for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
-        return t;
-    }();
-    if (k >= 0 && static_cast<std::size_t>(k) < table.size()) return table[static_cast<std::size_t>(k)];
-    static thread_local mpz_class big;
-    mpz_ui_pow_ui(big.get_mpz_t(), 10, static_cast<unsigned long>(k));
-    return big;
-}
-
-// Decimal digits of c > 0 (1 for zero).
-i64 digits(const mpz_class& c) {
-    if (c == 0) return 1;
-    i64 n = static_cast<i64>(mpz_sizeinbase(c.get_mpz_t(), 10));
-    if (n > 1 && c < pow10(n - 1)) --n;
-    return n;
-}
-
-struct operand {
-    bool neg = false;
-    mpz_class coef;
-    i64 exp = 0;
-};
-
-std::string operand_text(const operand& x) {
-    std::string s = x.neg ? "-" : "";
-    s += x.coef.get_str();
-    s += 'E';
-    s += std::to_string(x.exp);
-    return s;
-}
-
-// The to-scientific-string form of a finite value, written independently of
-// the decimal library.
-std::string sci_text(bool neg, const mpz_class& c, i64 e) {
-    const std::string d = c.get_str();
-    const i64 n = static_cast<i64>(d.size());
-    const i64 adjusted = e + n - 1;
-    std::string s = neg ? "-" : "";
-    if (e <= 0 && adjusted >= -6) {
-        if (e == 0) {
-            s += d;
-        } else if (n > -e) {
-            s += d.substr(0, static_cast<std::size_t>(n + e));
-            s += '.';
-            s += d.substr(static_cast<std::size_t>(n + e));
-        } else {
-            s += "0.";
-            s.append(static_cast<std::size_t>(-e - n), '0');
-            s += d;
-        }
-        return s;
-    }
-    s += d[0];
-    if (n > 1) {
-        s += '.';
-        s += d.substr(1);
-    }
-    s += adjusted < 0 ? "E-" : "E+";
-    s += std::to_string(adjusted < 0 ? -adjusted : adjusted);
-    return s;
-}
-
-struct outcome {
-    std::string text;
-    std::uint32_t conds = 0;
-};
-
 const char* mode_name(rounding r) {
     static const char* names[] = {"ceiling", "up", "half_up", "half_even", "half_down", "down", "floor", "05up"};
     return names[static_cast<int>(r)];
@@ -141,182 +69,6 @@ std::string context_text(const context& ctx) {
     std::snprintf(buf, sizeof buf, "digits=%d %s emax=%d emin=%d clamp=%d", ctx.digits, mode_name(ctx.round), ctx.emax,
                   ctx.emin, ctx.clamp ? 1 : 0);
     return buf;
-}
-
-// Drops the k ≥ 1 lowest digits of c by `mode`; `sticky` says that the exact
-// value lies strictly above c (in magnitude). Returns whether anything
-// nonzero was dropped.
-bool round_off(mpz_class& c, i64 k, bool sticky, bool neg, rounding mode) {
-    mpz_class q, r;
-    int half;  // the dropped part against one half: -1, 0, 1
-    if (k > digits(c)) {
-        // Everything is dropped and it is less than half a unit.
-        r = c;
-        q = 0;
-        half = -1;
-    } else {
-        const mpz_class& unit = pow10(k);
-        mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), c.get_mpz_t(), unit.get_mpz_t());
-        half = cmp(mpz_class(r * 2), unit);
-        if (half == 0 && sticky) half = 1;
-        if (half > 0) half = 1;
-        if (half < 0) half = -1;
-    }
-    const bool inexact = r != 0 || sticky;
-    bool up = false;
-    if (inexact) {
-        switch (mode) {
-            case rounding::ceiling: up = !neg; break;
-            case rounding::floor: up = neg; break;
-            case rounding::up: up = true; break;
-            case rounding::down: up = false; break;
-            case rounding::half_up: up = half >= 0; break;
-            case rounding::half_down: up = half > 0; break;
-            case rounding::half_even: up = half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t())); break;
-            case rounding::zero_five_up: {
-                const unsigned long last = mpz_fdiv_ui(q.get_mpz_t(), 10);
-                up = last == 0 || last == 5;
-                break;
-            }
-        }
-    }
-    if (up) q += 1;
-    c = q;
-    return inexact;
-}
-
-// Rounds the exact value ±(c + δ)·10^e, 0 ≤ δ < 1 (δ > 0 iff `sticky`), into
-// the context. When `sticky` is false, e is the exponent the operation
-// prefers (its ideal exponent) and c the coefficient at that exponent.
-outcome finalize(bool neg, mpz_class c, i64 e, bool sticky, const context& ctx) {
-    const i64 p = ctx.digits;
-    const i64 emax = ctx.emax;
-    const i64 emin = ctx.emin;
-    const i64 etiny = emin - p + 1;
-    const i64 etop = emax - p + 1;
-    std::uint32_t conds = 0;
-
-    if (c == 0 && !sticky) {
-        const i64 high = ctx.clamp ? etop : emax;
-        if (e > high) e = high, conds |= cond::clamped;
-        if (e < etiny) e = etiny, conds |= cond::clamped;
-        return {sci_text(neg, c, e), conds};
-    }
-    const i64 n = digits(c);
-    if (e + n - 1 < emin) {
-        // Subnormal (judged on the exact value): rounded at Etiny.
-        conds |= cond::subnormal;
-        if (e < etiny) {
-            const bool inexact = round_off(c, etiny - e, sticky, neg, ctx.round);
-            e = etiny;
-            conds |= cond::rounded;
-            if (inexact) conds |= cond::inexact | cond::underflow;
-            if (c == 0) conds |= cond::clamped;
-        } else if (sticky) {
-            ADD_FAILURE() << "oracle: too few digits for a subnormal result";
-        }
-        return {sci_text(neg, c, e), conds};
-    }
-    if (n > p) {
-        if (round_off(c, n - p, sticky, neg, ctx.round)) conds |= cond::inexact;
-        conds |= cond::rounded;
-        e += n - p;
-        if (c == pow10(p)) {
-            c = pow10(p - 1);
-            e += 1;
-        }
-    } else if (sticky) {
-        ADD_FAILURE() << "oracle: too few digits for a normal result";
-    }
-    if (e + digits(c) - 1 > emax) {
-        conds |= cond::overflow | cond::inexact | cond::rounded;
-        const rounding m = ctx.round;
-        const bool largest = m == rounding::down || m == rounding::zero_five_up || (m == rounding::ceiling && neg) ||
-                             (m == rounding::floor && !neg);
-        if (largest) return {sci_text(neg, mpz_class(pow10(p) - 1), etop), conds};
-        return {neg ? "-Infinity" : "Infinity", conds};
-    }
-    if (ctx.clamp && e > etop) {
-        c *= pow10(e - etop);
-        e = etop;
-        conds |= cond::clamped;
-    }
-    return {sci_text(neg, c, e), conds};
-}
-
-outcome exact_add(operand a, operand b, bool subtract, const context& ctx) {
-    if (subtract) b.neg = !b.neg;
-    const i64 p = ctx.digits;
-    operand& hi = a.exp >= b.exp ? a : b;  // the operand with the larger exponent
-    operand& lo = a.exp >= b.exp ? b : a;
-    if (hi.coef != 0 && lo.coef != 0 && lo.exp + digits(lo.coef) <= hi.exp - p - 2) {
-        // lo lies wholly below the rounding digit of any result: only its
-        // sign and that it is nonzero matter, so any such value serves.
-        lo.coef = 1;
-        lo.exp = hi.exp - p - 3;
-    } else if (hi.coef != 0 && lo.coef == 0) {
-        // A zero far below only lowers the ideal exponent; once the sum has
-        // more than p digits at it, lowering it further changes nothing.
-        const i64 enough = std::max<i64>(0, p + 1 - digits(hi.coef));
-        if (hi.exp - lo.exp > enough) lo.exp = hi.exp - enough;
-    }
-    const i64 e = lo.exp;
-    mpz_class sum = hi.coef == 0 ? mpz_class(0) : mpz_class(hi.coef * pow10(hi.exp - e));
-    if (hi.neg) sum = -sum;
-    sum += lo.neg ? mpz_class(-lo.coef) : lo.coef;
-    bool neg = sum < 0;
-    if (sum == 0) neg = a.neg == b.neg ? a.neg : ctx.round == rounding::floor;
-    return finalize(neg, abs(sum), e, false, ctx);
-}
-
-outcome exact_multiply(const operand& a, const operand& b, const context& ctx) {
-    return finalize(a.neg != b.neg, a.coef * b.coef, a.exp + b.exp, false, ctx);
-}
-
-outcome exact_divide(const operand& a, const operand& b, const context& ctx) {
-    const bool neg = a.neg != b.neg;
-    if (b.coef == 0) {
-        if (a.coef == 0) return {"NaN", cond::division_undefined};
-        return {neg ? "-Infinity" : "Infinity", cond::division_by_zero};
-    }
-    const i64 ideal = a.exp - b.exp;
-    if (a.coef == 0) return finalize(neg, 0, ideal, false, ctx);
-    const i64 p = ctx.digits;
-    mpz_class g = gcd(a.coef, b.coef);
-    const mpz_class n = a.coef / g;
-    const mpz_class d = b.coef / g;
-
-    // A quotient that terminates: c0·10^e0 without trailing zeros in c0.
-    mpz_class rest = d;
-    const i64 twos = static_cast<i64>(mpz_scan1(rest.get_mpz_t(), 0));
-    rest >>= static_cast<mp_bitcnt_t>(twos);
-    const i64 fives = static_cast<i64>(mpz_remove(rest.get_mpz_t(), rest.get_mpz_t(), mpz_class(5).get_mpz_t()));
-    if (rest == 1) {
-        const i64 m = std::max(twos, fives);
-        mpz_class c0 = n * (pow10(m) / d);
-        i64 e0 = ideal - m;
-        while (mpz_divisible_ui_p(c0.get_mpz_t(), 10)) c0 /= 10, ++e0;
-        const i64 d0 = digits(c0);
-        if (d0 <= p) {
-            // Exact: the exponent nearest the ideal one that p digits allow.
-            // Below e0 the coefficient gains zeros; when the ideal exponent
-            // needs more than p digits, finalize drops the surplus zeros
-            // (Rounded) — p + 1 digits show it as well as any more.
-            if (ideal >= e0) return finalize(neg, c0, e0, false, ctx);
-            const i64 e = std::max(ideal, e0 - (p + 1 - d0));
-            return finalize(neg, mpz_class(c0 * pow10(e0 - e)), e, false, ctx);
-        }
-    }
-    // Inexact: at least p + 3 digits of the quotient, or all digits down
-    // below Etiny for a subnormal one, and the rest as a sticky bit.
-    const i64 work = ideal + digits(n) - digits(d) - p - 4;
-    const i64 shift = ideal - work;  // quotient = n·10^shift / d at exponent `work`
-    mpz_class num = n, den = d;
-    if (shift >= 0) num *= pow10(shift);
-    else den *= pow10(-shift);
-    mpz_class q, r;
-    mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
-    return finalize(neg, q, work, r != 0, ctx);
 }
 
 // ---------------------------------------------------------------------------
@@ -502,7 +254,10 @@ outcome layer_result(op o, const decimal& a, const decimal& b, const context& ct
         case op::multiply_integers: status = multiply_by_integers(r, a, b, ctx); break;
         default: status = divide(r, a, b, ctx); break;
     }
-    return {to_text(r), status};
+    outcome got;
+    got.text = to_text(r);
+    got.conds = status;
+    return got;
 }
 
 std::string condition_names(std::uint32_t c) {
@@ -612,41 +367,6 @@ TEST(DecimalVersusExact, OracleAgreesWithHandWorkedCases) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// Conversions to double against an exact rounding
-// ---------------------------------------------------------------------------
-
-// The double nearest to n/d (d > 0), ties to even, through subnormals;
-// `overflow` set when it rounds beyond the largest double.
-double exact_double(const mpz_class& n, const mpz_class& d, bool& overflow) {
-    overflow = false;
-    if (n == 0) return 0.0;
-    const mpz_class a = abs(n);
-    // 2^k ≤ a/d < 2^(k+1)
-    i64 k = static_cast<i64>(mpz_sizeinbase(a.get_mpz_t(), 2)) - static_cast<i64>(mpz_sizeinbase(d.get_mpz_t(), 2));
-    {
-        mpz_class lhs = a, rhs = d;
-        if (k >= 0) rhs <<= static_cast<mp_bitcnt_t>(k);
-        else lhs <<= static_cast<mp_bitcnt_t>(-k);
-        if (lhs < rhs) --k;
-    }
-    if (k > 1100) {
-        overflow = true;
-        return 0.0;
-    }
-    // The significand's last bit weighs 2^-s.
-    const i64 s = k >= -1022 ? 52 - k : 1074;
-    mpz_class num = a, den = d;
-    if (s >= 0) num <<= static_cast<mp_bitcnt_t>(s);
-    else den <<= static_cast<mp_bitcnt_t>(-s);
-    mpz_class m, r;
-    mpz_tdiv_qr(m.get_mpz_t(), r.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
-    const int half = cmp(mpz_class(r * 2), den);
-    if (half > 0 || (half == 0 && mpz_odd_p(m.get_mpz_t()))) m += 1;
-    const double v = std::ldexp(m.get_d(), static_cast<int>(-s));
-    if (std::isinf(v)) overflow = true;
-    return n < 0 ? -v : v;
-}
 
 bool same_double(double x, double y) {
     return std::memcmp(&x, &y, sizeof x) == 0;
@@ -775,6 +495,40 @@ TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
         }
     }
     std::printf("[ seed %" PRIu64 ", %" PRIu64 " decimals converted to double ]\n", seed(), count);
+}
+
+// The square root's text against the exact shortest digits (the nearest
+// of the shortest round-trip candidates) and the positional/exponent rule.
+TEST(ShortestTextVersusExact, DigitsAndForm) {
+    for (const auto& [v, text] : {std::pair{8.0, "8.0"}, {1.0, "1.0"}, {std::sqrt(2.0), "1.4142135623730951"},
+                                  {1e-4, "0.0001"}, {1e16, "1e+16"}, {1.5e-5, "1.5e-05"}, {0.0, "0e+00"},
+                                  {7.220522835545291e+18, "7.220522835545291e+18"}, {HUGE_VAL, "inf"}})
+        EXPECT_EQ(sqrt_text(v), text);
+    generator g(seed() * 8 + 9);
+    const std::uint64_t count = cases_per_operation() / 5;
+    int failures = 0;
+    for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
+        double v;
+        if (g.chance(50)) {
+            std::uint64_t bits = g.rng() & 0x7fefffffffffffffULL;
+            std::memcpy(&v, &bits, sizeof v);
+        } else {
+            // Square roots of integers and of short decimals, as the program
+            // takes them, and values near the form's boundaries.
+            switch (g.uniform(0, 3)) {
+                case 0: v = std::sqrt(static_cast<double>(g.uniform(1, i64(1) << 60))); break;
+                case 1: v = std::sqrt(static_cast<double>(g.uniform(1, 1000000)) / 1000.0); break;
+                case 2: v = g.chance(30) ? 1e-4 : std::nextafter(1e-4, g.chance(50) ? 0.0 : 1.0); break;
+                default: v = g.chance(30) ? 1e16 : std::nextafter(1e16, g.chance(50) ? 0.0 : HUGE_VAL); break;
+            }
+        }
+        const std::string want = sqrt_text(v), got = shortest_text(v);
+        if (got != want) {
+            ++failures;
+            ADD_FAILURE() << double_text(v) << ": layer " << got << ", exact " << want;
+        }
+    }
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " doubles written ]\n", seed(), count);
 }
 
 }  // namespace

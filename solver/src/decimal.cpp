@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale.h>
 #include <memory>
 #include <new>
@@ -88,8 +89,9 @@ decContext make_context(const detail::context& ctx) noexcept {
 
 // The numeric-string syntax: [sign] (digits [. [digits]] | . digits)
 // [(e|E) [sign] digits], or [sign] Inf, Infinity, NaN[digits], sNaN[digits]
-// in any case. Returns the number of digits the value carries (coefficient
-// or NaN payload, at least 1), or -1 when the text is outside the syntax.
+// in any case. Returns the number of digits the value carries (the
+// coefficient without leading zeros, or the NaN payload; at least 1), or -1
+// when the text is outside the syntax.
 std::int64_t numeral_digits(std::string_view s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
@@ -114,11 +116,18 @@ std::int64_t numeral_digits(std::string_view s) {
             if (!is_digit(at)) return -1;
         return std::max<std::int64_t>(payload, 1);
     }
-    std::int64_t digits = 0;
-    for (; is_digit(i); ++i) ++digits;
+    // Leading zeros are no part of the coefficient and are not counted:
+    // the reading range then depends on the value alone, so that every
+    // number read has a text form that reads back.
+    std::int64_t digits = 0, significant = 0;
+    const auto count = [&] {
+        ++digits;
+        if (significant > 0 || s[i] != '0') ++significant;
+    };
+    for (; is_digit(i); ++i) count();
     if (i < n && s[i] == '.') {
         ++i;
-        for (; is_digit(i); ++i) ++digits;
+        for (; is_digit(i); ++i) count();
     }
     if (digits == 0) return -1;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
@@ -127,7 +136,7 @@ std::int64_t numeral_digits(std::string_view s) {
         if (!is_digit(i)) return -1;
         while (is_digit(i)) ++i;
     }
-    return i == n ? digits : -1;
+    return i == n ? std::max<std::int64_t>(significant, 1) : -1;
 }
 
 // decNumber reads NUL-terminated text; short texts go through a stack buffer.
@@ -755,7 +764,9 @@ void append_text(std::string& out, const decimal& a) {
 double to_double(const decimal& a) {
     // glibc's strtod rounds correctly; under the "C" locale the text's point
     // is always the decimal point. Out of range it gives ±HUGE_VAL or a
-    // subnormal/zero, which is what we want.
+    // subnormal/zero, which is what we want. It reads no sNaN (it would
+    // give 0): every NaN is NaN.
+    if (decNumberIsNaN(num(a))) return std::numeric_limits<double>::quiet_NaN();
     std::string text;
     append_text(text, a);
     return strtod_l(text.c_str(), nullptr, c_locale());
