@@ -65,7 +65,7 @@ bool is_space(char32_t cp) {
 }
 
 bool valid_utf8(std::string_view s) {
-    char32_t cp;
+    char32_t cp = 0;
     for (std::size_t i = 0, n; i < s.size(); i += n)
         if ((n = decode(s, i, cp)) == 0) return false;
     return true;
@@ -75,7 +75,7 @@ std::vector<std::string_view> split(std::string_view s) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     bool in_field = false;
-    char32_t cp;
+    char32_t cp = 0;
     for (std::size_t i = 0, n; i < s.size(); i += n) {
         n = decode(s, i, cp);
         if (is_space(cp)) {

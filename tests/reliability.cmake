@@ -14,6 +14,9 @@ set(QUADRATIC_FUZZ_TARGETS dec_reader frc_reader line)
 foreach(target IN LISTS QUADRATIC_FUZZ_TARGETS)
   add_executable(fuzz_replay_${target} ${PROJECT_SOURCE_DIR}/fuzz/${target}.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay.cpp)
   target_include_directories(fuzz_replay_${target} PRIVATE ${PROJECT_SOURCE_DIR}/solver/src ${CMAKE_CURRENT_SOURCE_DIR})
+  # g++ 12 at -O3 warns falsely about overlapping copies inside std::string's
+  # concatenation (GCC bug 105651) in these targets' string building.
+  target_compile_options(fuzz_replay_${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
   target_link_libraries(fuzz_replay_${target} PRIVATE quadratic::console quadratic::solver_static PkgConfig::GMPXX
     PkgConfig::GMP quadratic_warnings)
   add_test(NAME fuzz_seeds.${target}
