@@ -1,5 +1,5 @@
 // The decimal layer on decNumber, IBM's reference implementation of the
-// General Decimal Arithmetic specification. This is the only file that
+// General Decimal Arithmetic standard. This is the only file that
 // includes decNumber's headers.
 #include "decimal.hpp"
 

@@ -1,5 +1,5 @@
 // The decimal floating-point layer: the `Dec` kind's arithmetic, after the
-// General Decimal Arithmetic specification. decimal.cpp wraps the decNumber
+// General Decimal Arithmetic standard. decimal.cpp wraps the decNumber
 // library and is the only file that includes its headers.
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
