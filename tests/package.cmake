@@ -1,5 +1,5 @@
 # Tests of the installable products: the shared library's exported symbols,
-# a project built against the installed package, the Debian package, the
+# a project built against the installed tree, the Debian packages, the
 # manual page and the README's API examples.
 set(package_tests ${PROJECT_SOURCE_DIR}/tests/package)
 set(package_work ${CMAKE_CURRENT_BINARY_DIR}/package)
@@ -19,9 +19,22 @@ endif()
 if(NOT QUADRATIC_SANITIZE)
   add_test(NAME package.consumer COMMAND bash ${package_tests}/consumer.sh
     ${PROJECT_BINARY_DIR} ${package_work}/consumer ${CMAKE_CXX_COMPILER})
-  add_test(NAME package.deb COMMAND bash ${package_tests}/deb.sh
-    ${PROJECT_BINARY_DIR} ${package_work}/deb ${PROJECT_SOURCE_DIR} $<$<TARGET_EXISTS:quadratic>:$<TARGET_FILE:quadratic>>)
-  set_tests_properties(package.deb PROPERTIES SKIP_RETURN_CODE 77)
+
+  # The Debian packages, built once in a build tree of their own (configured
+  # as the README's package build) and then checked: by lintian, by their
+  # contents, and by building programs against the unpacked -dev package.
+  set(deb_work ${package_work}/deb)
+  add_test(NAME package.deb.build COMMAND bash ${package_tests}/deb_build.sh
+    ${PROJECT_SOURCE_DIR} ${deb_work} ${CMAKE_CXX_COMPILER})
+  set_tests_properties(package.deb.build PROPERTIES FIXTURES_SETUP deb PROCESSORS 2)
+  add_test(NAME package.deb.lintian COMMAND bash ${package_tests}/deb_lintian.sh ${deb_work} ${PROJECT_SOURCE_DIR}/README.md)
+  if(TARGET quadratic)
+    add_test(NAME package.deb.contents COMMAND bash ${package_tests}/deb.sh
+      ${deb_work} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quadratic>)
+  endif()
+  add_test(NAME package.deb.consumer COMMAND bash ${package_tests}/consumer.sh
+    ${deb_work}/root/usr ${package_work}/deb-consumer ${CMAKE_CXX_COMPILER})
+  set_tests_properties(package.deb.lintian package.deb.contents package.deb.consumer PROPERTIES FIXTURES_REQUIRED deb)
 endif()
 
 # The README's API examples, built into one program whose output must match

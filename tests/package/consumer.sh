@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs the build tree into a scratch prefix and builds programs against
-# the installed package: through find_package (the shared and the static
-# target) and through pkg-config. Each must print the expected text.
-# Usage: consumer.sh build-dir work-dir c++-compiler
+# Builds programs against an installed library: through find_package (the
+# shared and the static target) and through pkg-config. Each must print the
+# expected text. The library is either a build tree, which is installed into
+# a scratch prefix first, or a prefix that holds it already (such as the
+# unpacked Debian packages' usr).
+# Usage: consumer.sh build-dir|prefix work-dir c++-compiler
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$1 work=$2 cxx=$3
-prefix=$work/prefix
+from=$1 work=$2 cxx=$3
 
 rm -rf "$work"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if [[ -f $from/CMakeCache.txt ]]; then
+  prefix=$work/prefix
+  cmake --install "$from" --prefix "$prefix" >/dev/null
+else
+  prefix=$(realpath "$from")
+  [[ -d $prefix ]] || { echo "no such prefix: $from"; exit 1; }
+fi
 
 cmake -S "$here/consumer" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$work/configure.log" ||
