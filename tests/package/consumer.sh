@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 from=$1 work=$2 cxx=$3
 
 rm -rf "$work"
+mkdir -p "$work"
 if [[ -f $from/CMakeCache.txt ]]; then
   prefix=$work/prefix
   cmake --install "$from" --prefix "$prefix" >/dev/null

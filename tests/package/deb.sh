@@ -8,7 +8,7 @@
 # Nothing is installed into the system.
 # Usage: deb.sh work-dir source-dir quadratic
 set -euo pipefail
-work=$1 source=$2 program=$3
+work=$(realpath "$1") source=$2 program=$3
 version=1.10.2-001
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -36,7 +36,7 @@ for deb in "$lib" "$dev" "$prog"; do
   [[ $(field "$deb" Package) == "${name%%_*}" ]] || fail "$name: Package $(field "$deb" Package)"
   [[ $(field "$deb" Version) == "$version" ]] || fail "$name: Version $(field "$deb" Version)"
   [[ $(field "$deb" Maintainer) =~ ^[^\<\>]+\ \<[^@\ ]+@[^@\ ]+\.[^@\ ]+\>$ ]] || fail "$name: Maintainer $(field "$deb" Maintainer)"
-  summary=$(field "$deb" Description | head -n 1)
+  summary=$(field "$deb" Description | sed -n 1p)
   [[ ${summary%% *} != "${name%%_*}" ]] || fail "$name: the summary starts with the package's name: $summary"
   (($(field "$deb" Description | wc -l) >= 3)) || fail "$name: no long description"
 done
@@ -101,11 +101,11 @@ for package in libquadratic-solver1 libquadratic-solver-dev quadratic; do
       grep -qxF -- "$text" "$copyright" || fail "$package: copyright lacks \"$text\""
     done
   else
-    ! grep -q libedit "$copyright" || fail "$package: copyright names libedit, which the library does not use"
+    ! grep -qE '^Files: (libedit|libstdc)' "$copyright" || fail "$package: copyright covers what only the program holds"
   fi
   changelog=$root/usr/share/doc/$package/changelog.Debian.gz
-  [[ $(zcat "$changelog" | head -n 1) == "quadratic ($version) unstable; urgency=medium" ]] ||
-    fail "$package: changelog starts with $(zcat "$changelog" | head -n 1)"
+  [[ $(zcat "$changelog" | sed -n 1p) == "quadratic ($version) unstable; urgency=medium" ]] ||
+    fail "$package: changelog starts with $(zcat "$changelog" | sed -n 1p)"
 done
 
 # --- The program and its manual page --------------------------------------

@@ -10,7 +10,8 @@ debs=("$work"/debs/*.deb)
 ((${#debs[@]} == 3)) || { echo "expected 3 packages in $work/debs, found ${#debs[@]}"; exit 1; }
 
 report=$(lintian --display-info --tag-display-limit 0 --fail-on none "${debs[@]}" 2>&1 | grep -v '^running with root privileges')
-echo "lintian: ${report:-no tags}"
+echo "lintian:"
+echo "${report:-(no tags)}"
 status=0
 if grep -qE '^[EW]: ' <<<"$report"; then
   echo "lintian reports errors or warnings"
