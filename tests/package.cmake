@@ -28,13 +28,15 @@ if(NOT QUADRATIC_SANITIZE)
     ${PROJECT_SOURCE_DIR} ${deb_work} ${CMAKE_CXX_COMPILER})
   set_tests_properties(package.deb.build PROPERTIES FIXTURES_SETUP deb PROCESSORS 2)
   add_test(NAME package.deb.lintian COMMAND bash ${package_tests}/deb_lintian.sh ${deb_work} ${PROJECT_SOURCE_DIR}/README.md)
-  if(TARGET quadratic)
-    add_test(NAME package.deb.contents COMMAND bash ${package_tests}/deb.sh
-      ${deb_work} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quadratic>)
-  endif()
   add_test(NAME package.deb.consumer COMMAND bash ${package_tests}/consumer.sh
     ${deb_work}/root/usr ${package_work}/deb-consumer ${CMAKE_CXX_COMPILER})
-  set_tests_properties(package.deb.lintian package.deb.contents package.deb.consumer PROPERTIES FIXTURES_REQUIRED deb)
+  set_tests_properties(package.deb.lintian package.deb.consumer PROPERTIES FIXTURES_REQUIRED deb)
+  if(TARGET quadratic)
+    # The packaged program must answer as the one this build tests.
+    add_test(NAME package.deb.contents COMMAND bash ${package_tests}/deb.sh
+      ${deb_work} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quadratic>)
+    set_tests_properties(package.deb.contents PROPERTIES FIXTURES_REQUIRED deb)
+  endif()
 endif()
 
 # The README's API examples, built into one program whose output must match
