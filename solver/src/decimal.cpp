@@ -62,6 +62,10 @@ constexpr std::size_t bytes_for(std::int32_t digits) {
     const std::size_t units = (static_cast<std::size_t>(std::max<std::int32_t>(digits, 1)) + DECDPUN - 1) / DECDPUN;
     return std::max(sizeof(decNumber), header_bytes + units * sizeof(decNumberUnit));
 }
+// The most digits the inline storage holds.
+constexpr std::int32_t inline_digits =
+    static_cast<std::int32_t>((decimal::inline_bytes - header_bytes) / sizeof(decNumberUnit) * DECDPUN);
+static_assert(bytes_for(inline_digits) <= decimal::inline_bytes && bytes_for(inline_digits + 1) > decimal::inline_bytes);
 
 unsigned char* storage(decimal& d) noexcept { return d.heap ? d.heap : d.inline_storage; }
 const unsigned char* storage(const decimal& d) noexcept { return d.heap ? d.heap : d.inline_storage; }
@@ -69,8 +73,8 @@ const unsigned char* storage(const decimal& d) noexcept { return d.heap ? d.heap
 decNumber* num(decimal& d) noexcept { return reinterpret_cast<decNumber*>(storage(d)); }
 const decNumber* num(const decimal& d) noexcept { return reinterpret_cast<const decNumber*>(storage(d)); }
 
-// Room for a result of up to `digits` digits; the old value is not kept.
-decNumber* reserve(decimal& d, std::int32_t digits) {
+// reserve() beyond the inline storage.
+[[gnu::noinline]] decNumber* reserve_more(decimal& d, std::int32_t digits) {
     const std::size_t need = bytes_for(digits);
     const std::size_t have = d.heap ? d.heap_bytes : decimal::inline_bytes;
     if (need > have) {
@@ -80,6 +84,12 @@ decNumber* reserve(decimal& d, std::int32_t digits) {
         d.heap_bytes = need;
     }
     return num(d);
+}
+
+// Room for a result of up to `digits` digits; the old value is not kept.
+inline decNumber* reserve(decimal& d, std::int32_t digits) {
+    if (!d.heap && digits <= inline_digits) return reinterpret_cast<decNumber*>(d.inline_storage);
+    return reserve_more(d, digits);
 }
 
 decContext make_context(const detail::context& ctx) noexcept {
@@ -194,7 +204,7 @@ decimal::decimal(decimal&& other) noexcept {
         other.heap_bytes = 0;
         decNumberZero(reinterpret_cast<decNumber*>(other.inline_storage));
     } else {
-        std::memcpy(inline_storage, other.inline_storage, bytes_for(num(other)->digits));
+        std::memcpy(inline_storage, other.inline_storage, inline_bytes);  // whole: a fixed-size copy is cheaper
     }
 }
 
@@ -216,9 +226,10 @@ decimal& decimal::operator=(decimal&& other) noexcept {
             other.heap = nullptr;
             other.heap_bytes = 0;
             decNumberZero(reinterpret_cast<decNumber*>(other.inline_storage));
+        } else if (heap) {
+            std::memcpy(heap, other.inline_storage, bytes_for(num(other)->digits));
         } else {
-            const std::size_t need = bytes_for(num(other)->digits);
-            std::memcpy(storage(*this), other.inline_storage, need);
+            std::memcpy(inline_storage, other.inline_storage, inline_bytes);
         }
     }
     return *this;
