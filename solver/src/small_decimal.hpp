@@ -1,0 +1,61 @@
+// Decimal arithmetic on small coefficients: finite values
+// (-1)^neg · c · 10^e whose coefficient c has at most 36 digits, held in a
+// 128-bit integer. These are the fast paths of the decimal layer; each
+// operation computes the exact result, rounds it to the context once and
+// returns it, or declines, and the caller then lets decNumber compute it.
+// Nothing here knows decNumber's layout: decimal.cpp loads its values into
+// `small` and stores the results back.
+#ifndef QUADRATIC_SMALL_DECIMAL_HPP
+#define QUADRATIC_SMALL_DECIMAL_HPP
+
+#include <cstdint>
+#include <string_view>
+
+#include "decimal.hpp"
+
+namespace quadratic::detail {
+
+__extension__ typedef unsigned __int128 u128;
+
+// Operands and results are kept in u128 up to this many digits.
+inline constexpr int small_digits = 36;
+
+// A finite value (-1)^neg · c · 10^e; c has `digits` digits (1 for zero).
+struct small {
+    u128 c;
+    std::int64_t e;
+    int digits;
+    bool neg;
+};
+
+// The contexts the small operations serve (precision up to small_digits).
+inline bool small_context(const context& ctx) { return ctx.digits >= 1 && ctx.digits <= small_digits; }
+
+// Each operation puts the result into r and adds its conditions to
+// `status`. It declines, returning false (r and status then mean nothing),
+// when the result would touch the edges of the context (subnormal,
+// overflow, clamping of the exponent), does not fit the integers, or would
+// be rounded otherwise by decNumber. What it returns is exactly decNumber's
+// result, exponent and conditions. The context must be a small_context.
+
+// x + y, or x − y when `negate` is set.
+bool small_add(small& r, const small& x, const small& y, bool negate, const context& ctx, std::uint32_t& status);
+// 0 − x (minus, `negate` set) or 0 + x (plus), the zero taking x's exponent.
+bool small_sign_op(small& r, const small& x, bool negate, const context& ctx, std::uint32_t& status);
+bool small_multiply(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status);
+bool small_divide(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status);
+
+// Reads a plain numeral of at most small_digits significant digits and an
+// exponent of at most eight digits, exactly; false for anything else
+// (special values, longer numerals, bad syntax), which the full reader then
+// judges.
+bool read_small(small& r, std::string_view text);
+
+// The nearest double when the coefficient and the power of ten are both
+// exact doubles (one correctly rounded multiplication or division); false
+// otherwise.
+bool small_to_double(const small& s, double& d);
+
+}  // namespace quadratic::detail
+
+#endif  // QUADRATIC_SMALL_DECIMAL_HPP
