@@ -474,11 +474,8 @@ std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const conte
 std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
     const decNumber* x = num(a);
     const decNumber* y = num(b);
-    // Special values, zeros and exponents near the edge of decNumber's
-    // 31-bit range go the library's own way.
-    const std::int64_t exponent = static_cast<std::int64_t>(x->exponent) + y->exponent;
-    if (((x->bits | y->bits) & DECSPECIAL) || decNumberIsZero(x) || decNumberIsZero(y) ||
-        exponent > 1000000000 || exponent < -1000000000)
+    // Special values and zeros go the library's own way.
+    if (((x->bits | y->bits) & DECSPECIAL) || decNumberIsZero(x) || decNumberIsZero(y))
         return decnumber::multiply(r, a, b, ctx);
     // The product's leading digits, exact up to a sticky last digit; then
     // decNumber's own plus performs the one rounding under the context, with
@@ -487,8 +484,17 @@ std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& 
     decimal exact;
     decNumber* head = reserve(exact, std::min(ctx.digits, x->digits + y->digits) + 3);
     const product_head cut = long_product(x->lsu, x->digits, y->lsu, y->digits, ctx.digits, head->lsu);
+    std::int64_t exponent = static_cast<std::int64_t>(x->exponent) + y->exponent + cut.shift;
+    // Far beyond the context's range only the side matters: any value above
+    // Emax overflows alike, and any below a tenth of the smallest subnormal
+    // rounds alike (to zero or to that subnormal, by the mode and the sign).
+    // Such exponents are brought to the edge, within decNumber's range.
+    const std::int64_t adjusted = exponent + cut.digits - 1;
+    const std::int64_t etiny = static_cast<std::int64_t>(ctx.emin) - ctx.digits + 1;
+    if (adjusted > ctx.emax) exponent += ctx.emax + 1 - adjusted;
+    if (adjusted < etiny - 2) exponent += etiny - 2 - adjusted;
     head->digits = cut.digits;
-    head->exponent = static_cast<std::int32_t>(exponent + cut.shift);
+    head->exponent = static_cast<std::int32_t>(exponent);
     head->bits = static_cast<std::uint8_t>((x->bits ^ y->bits) & DECNEG);
     decContext c = make_context(ctx);
     decNumberPlus(reserve(r, ctx.digits), num(exact), &c);
@@ -502,7 +508,11 @@ std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const con
         store(r, z);
         return status;
     }
-    if (num(a)->digits >= product_crossover && num(b)->digits >= product_crossover)
+    // A long operand: the product from leading digits. Two coefficients
+    // both long enough: GMP's product beats decNumber's.
+    const std::int32_t longest = std::max(num(a)->digits, num(b)->digits);
+    if (longest > ctx.digits + leading_margin ||
+        (num(a)->digits >= product_crossover && num(b)->digits >= product_crossover))
         return multiply_by_integers(r, a, b, ctx);
     return decnumber::multiply(r, a, b, ctx);
 }

@@ -63,11 +63,15 @@ std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const con
 std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const context& ctx);
 std::uint32_t minus(decimal& r, const decimal& a, const context& ctx);
 std::uint32_t plus(decimal& r, const decimal& a, const context& ctx);
-// Multiplication always through exact GMP integers; `multiply` takes this
-// way when both coefficients are long. The same value, exponent and
+// Multiplication through GMP integers (long_product.hpp: the product's
+// leading digits from the operands' leading digits, or from all of them
+// when those do not settle it), whatever the operands' length; `multiply`
+// takes this way when an operand is longer than the precision by more than
+// leading_margin digits, or both are long. The same value, exponent and
 // conditions as decnumber::multiply.
 std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& b, const context& ctx);
-// Both coefficients at least this long go through GMP (measured crossover).
+// Both coefficients at least this long go through GMP (measured crossover
+// of the exact products).
 inline constexpr std::int32_t product_crossover = 512;
 
 // The standard's compare: r is -1, 0, 1 or NaN.
