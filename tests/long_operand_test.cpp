@@ -1,4 +1,5 @@
-// Products with a long operand against exact arithmetic. The decimal layer
+// Long operands against exact arithmetic: numerals of any length read
+// exactly, and products with a long operand. The decimal layer
 // takes such a product from the operands' leading digits and forms the
 // exact product only when those cannot settle the rounding; these tests
 // build operands whose product sits on or next to every place where that
@@ -359,6 +360,77 @@ TEST(LongOperandVersusExact, ProductsOnAndNearEveryBoundary) {
             EXPECT_GT(n, 0u);
         for (const std::uint64_t n : t.modes) EXPECT_GT(n, 0u);
     }
+}
+
+// Numerals of every length, read straight into units or, for special
+// values and the edges of the range, by decNumber: accepted exactly when
+// the exact reader of the syntax holds them, with the exact text form.
+// Leading zeros, points at every place, exponents with leading zeros and
+// at the limits of the range, and texts broken in one place.
+TEST(LongOperandVersusExact, NumeralsReadExactly) {
+    const std::uint64_t seed = env_number("QUADRATIC_SEED", 20240531);
+    const std::uint64_t count = env_number("QUADRATIC_CASES", 100000) / 5;
+    generator g(seed * 8 + 12);
+    std::uint64_t accepted = 0, refused = 0, long_ones = 0;
+    int failures = 0;
+    const std::string junk("+-.eE0 9xa\0\xd0", 12);  // also a NUL byte and a lone UTF-8 lead byte
+    for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
+        std::string t;
+        if (g.chance(30)) t += g.chance(50) ? '-' : '+';
+        const i64 zeros = g.chance(30) ? g.uniform(1, g.chance(10) ? 2000 : 3) : 0;
+        const i64 n = g.chance(50) ? g.uniform(0, 40) : g.uniform(0, 3000);
+        std::string digits(static_cast<std::size_t>(zeros), '0');
+        if (n > 0) digits += g.chance(10) ? std::string(static_cast<std::size_t>(n), '0') : g.digits_of(n).get_str();
+        const i64 point = g.chance(40) ? -1 : g.uniform(0, static_cast<i64>(digits.size()));
+        if (point >= 0) digits.insert(static_cast<std::size_t>(point), 1, '.');
+        t += digits;
+        if (g.chance(50)) {
+            t += g.chance(50) ? 'e' : 'E';
+            const i64 sign = g.uniform(0, 2);
+            if (sign) t += sign == 1 ? '+' : '-';
+            t.append(static_cast<std::size_t>(g.chance(20) ? g.uniform(1, 12) : 0), '0');
+            i64 e;
+            switch (g.uniform(0, 3)) {
+                case 0: e = g.uniform(0, 99); break;
+                case 1: e = 999999999 - g.uniform(-3, static_cast<i64>(digits.size()) + 3); break;
+                case 2: e = g.uniform(0, 9999999999); break;
+                default: e = g.uniform(0, 999999999); break;
+            }
+            t += std::to_string(e);
+        }
+        if (g.chance(15)) {
+            // Broken in one place.
+            const auto at = static_cast<std::size_t>(g.uniform(0, static_cast<i64>(t.size())));
+            const char c = junk[static_cast<std::size_t>(g.uniform(0, static_cast<i64>(junk.size()) - 1))];
+            if (g.chance(50) && at < t.size()) t[at] = c;
+            else t.insert(at, 1, c);
+        }
+        const auto numeral = read_decimal_numeral(t);
+        const bool holds = numeral && decimal_reader_holds(*numeral);
+        decimal r;
+        const bool read = try_read_decimal(r, t);
+        const std::string shown = t.size() > 100 ? t.substr(0, 60) + "…" + t.substr(t.size() - 30) : t;
+        if (read != holds) {
+            ++failures;
+            ADD_FAILURE() << "\"" << shown << "\" (" << t.size() << " bytes): layer " << (read ? "reads" : "refuses")
+                          << ", exact " << (holds ? "reads" : "refuses");
+            continue;
+        }
+        if (!read) {
+            ++refused;
+            continue;
+        }
+        ++accepted;
+        if (t.size() > 64) ++long_ones;
+        const std::string want = text_of(*numeral), got = to_text(r);
+        if (got != want) {
+            ++failures;
+            ADD_FAILURE() << "\"" << shown << "\": layer " << got.substr(0, 100) << ", exact " << want.substr(0, 100);
+        }
+    }
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " numerals: %" PRIu64 " read (%" PRIu64 " longer than 64 bytes), %" PRIu64
+                " refused ]\n",
+                seed, count, accepted, long_ones, refused);
 }
 
 }  // namespace

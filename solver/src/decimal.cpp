@@ -17,6 +17,7 @@
 
 #include "failures.hpp"
 #include "long_product.hpp"
+#include "plain_numeral.hpp"
 #include "small_decimal.hpp"
 
 extern "C" {
@@ -555,6 +556,22 @@ bool try_read_decimal(decimal& r, std::string_view text) {
             return true;
         }
     }
+    {
+        // A plain numeral whose exponents lie well inside decNumber's range
+        // (nothing there is subnormal or clamped): its digits straight into
+        // units.
+        plain_numeral n;
+        if (parse_plain(text, n) && n.digits <= max_exponent && n.exponent >= -max_exponent &&
+            n.exponent + n.digits - 1 <= max_exponent) {
+            decNumber* out = reserve(r, static_cast<std::int32_t>(n.digits));
+            out->digits = static_cast<std::int32_t>(n.digits);
+            out->exponent = static_cast<std::int32_t>(n.exponent);
+            out->bits = n.negative ? DECNEG : 0;
+            plain_units(n, out->lsu);
+            return true;
+        }
+    }
+    // Special values and the edges of the range: decNumber's reading.
     const std::int64_t digits = numeral_digits(text);
     if (digits < 0 || digits > max_exponent) return false;
     context wide;
