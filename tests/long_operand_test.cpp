@@ -433,4 +433,65 @@ TEST(LongOperandVersusExact, NumeralsReadExactly) {
                 seed, count, accepted, long_ones, refused);
 }
 
+// −x and +x of a long x round it to the precision from its leading
+// digits, as decNumber does from all of them: x itself on a tie (a 5 and zeros, or a 5 and zeros ending in a
+// 1), a hair off one (4 then nines), a run of nines that carries, few
+// significant digits, random digits; placed anywhere in the exponent range.
+TEST(LongOperandVersusExact, MinusAndPlusRoundFromLeadingDigits) {
+    const std::uint64_t seed = env_number("QUADRATIC_SEED", 20240531);
+    const std::uint64_t count = env_number("QUADRATIC_CASES", 100000) / 10;
+    generator g(seed * 8 + 13);
+    int failures = 0;
+    std::uint64_t inexact = 0, rounded_only = 0, subnormal = 0, overflow = 0;
+    for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
+        const context ctx = g.pick_context();
+        const i64 p = ctx.digits;
+        const i64 n = g.long_length(p);
+        const i64 k = g.uniform(1, p + 2);  // digits before the place where it is cut
+        mpz_class x;
+        switch (g.uniform(0, 4)) {
+            case 0: x = g.digits_of(n); break;
+            case 1: x = (g.digits_of(k) * 10 + 5) * pow10(n - k - 1) + (g.chance(50) ? 1 : 0); break;
+            case 2: x = (g.digits_of(k) * 10 + 5) * pow10(n - k - 1) - g.uniform(1, 3); break;
+            case 3: x = pow10(n) - g.uniform(1, 1000); break;
+            default: x = g.digits_of(g.uniform(1, p + 14), true) * pow10(n); break;
+        }
+        i64 e;
+        switch (g.uniform(0, 3)) {
+            case 0: e = g.uniform(-60, 60) - n; break;
+            case 1: e = i64(ctx.emin) - p - n + g.uniform(-3, p + 3); break;
+            case 2: e = i64(ctx.emax) - n + 1 + g.uniform(-3, 0); break;
+            default: e = g.uniform(-999999999, 999999999 - n); break;
+        }
+        e = std::clamp<i64>(e, -999999999, 999999999 - digits(x) + 1);
+        const operand o{g.chance(50), x, e};
+        const std::string text = operand_text(o);
+        const decimal a = read_decimal(text);
+        for (const bool negate : {true, false}) {
+            const outcome want = negate ? exact_minus(o, ctx) : exact_add(operand{false, 0, e}, o, false, ctx);
+            decimal r;
+            const std::uint32_t status = negate ? minus(r, a, ctx) : plus(r, a, ctx);
+            if (to_text(r) != want.text || status != want.conds) {
+                ++failures;
+                ADD_FAILURE() << (negate ? "minus " : "plus ") << text.substr(0, 100) << "… (" << digits(x)
+                              << " digits) under digits=" << p << " mode=" << static_cast<int>(ctx.round)
+                              << " emax=" << ctx.emax << " emin=" << ctx.emin << "\n  layer: " << to_text(r) << ' '
+                              << condition_names(status) << "\n  exact: " << want.text << ' '
+                              << condition_names(want.conds);
+            }
+            // decNumber's own, from every digit.
+            decimal d;
+            const std::uint32_t dstatus = negate ? decnumber::minus(d, a, ctx) : decnumber::plus(d, a, ctx);
+            EXPECT_EQ(to_text(d) + condition_names(dstatus), to_text(r) + condition_names(status)) << text;
+            if (want.conds & cond::inexact) ++inexact;
+            else if (want.conds & cond::rounded) ++rounded_only;
+            if (want.conds & cond::subnormal) ++subnormal;
+            if (want.conds & cond::overflow) ++overflow;
+        }
+    }
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " long operands, minus and plus: inexact %" PRIu64 ", rounded only %" PRIu64
+                ", subnormal %" PRIu64 ", overflow %" PRIu64 " ]\n",
+                seed, count, inexact, rounded_only, subnormal, overflow);
+}
+
 }  // namespace

@@ -518,6 +518,26 @@ std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const con
     return decnumber::multiply(r, a, b, ctx);
 }
 
+namespace {
+
+// A coefficient longer than the precision by more than leading_margin
+// digits rounds as its leading digits and a sticky digit for the rest do
+// (long_product's head of a times 1): `head` gets those, at the same
+// adjusted exponent. False for shorter operands, special values and zeros.
+bool shorten_long(decimal& head, const decimal& a, const context& ctx) {
+    const decNumber* x = num(a);
+    if ((x->bits & DECSPECIAL) || x->digits <= ctx.digits + leading_margin) return false;
+    static constexpr digit_unit one = 1;
+    decNumber* h = reserve(head, ctx.digits + 3);
+    const product_head cut = long_product(x->lsu, x->digits, &one, 1, ctx.digits, h->lsu);
+    h->digits = cut.digits;
+    h->exponent = static_cast<std::int32_t>(x->exponent + cut.shift);
+    h->bits = x->bits;
+    return true;
+}
+
+}  // namespace
+
 std::uint32_t minus(decimal& r, const decimal& a, const context& ctx) {
     std::uint32_t status = 0;
     small x, z;
@@ -525,6 +545,8 @@ std::uint32_t minus(decimal& r, const decimal& a, const context& ctx) {
         store(r, z);
         return status;
     }
+    decimal head;
+    if (shorten_long(head, a, ctx)) return decnumber::minus(r, head, ctx);
     return decnumber::minus(r, a, ctx);
 }
 
@@ -535,6 +557,8 @@ std::uint32_t plus(decimal& r, const decimal& a, const context& ctx) {
         store(r, z);
         return status;
     }
+    decimal head;
+    if (shorten_long(head, a, ctx)) return decnumber::plus(r, head, ctx);
     return decnumber::plus(r, a, ctx);
 }
 
