@@ -45,13 +45,13 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 
 // How the operands of a case are built.
 enum class shape { random, tie, near_tie, nines, power, sparse, square, count };
-constexpr const char* shape_names[] = {"random",   "tie",    "near tie", "nines (carry)",
-                                       "power of ten", "few significant digits", "square"};
+constexpr const char* shape_names[] = {
+    "random", "tie", "near tie", "nines (carry)", "power of ten", "few significant digits", "square"};
 
 // Where the result is put in the exponent range.
 enum class place { middle, subnormal, underflow, top, folded, beyond, count };
-constexpr const char* place_names[] = {"middle", "subnormal", "below Etiny", "near Emax", "clamp range",
-                                       "exponents beyond +-10^9"};
+constexpr const char* place_names[] = {"middle",    "subnormal",   "below Etiny",
+                                       "near Emax", "clamp range", "exponents beyond +-10^9"};
 
 struct generator {
     std::mt19937_64 rng;
@@ -74,10 +74,14 @@ struct generator {
     // digits by a little or by a lot.
     i64 long_length(i64 p) {
         switch (uniform(0, 3)) {
-            case 0: return p + uniform(5, 30);
-            case 1: return uniform(p + 10, 300);
-            case 2: return uniform(300, 1200);
-            default: return uniform(std::max<i64>(p + 10, 40), 3000);
+            case 0:
+                return p + uniform(5, 30);
+            case 1:
+                return uniform(p + 10, 300);
+            case 2:
+                return uniform(300, 1200);
+            default:
+                return uniform(std::max<i64>(p + 10, 40), 3000);
         }
     }
 
@@ -158,9 +162,15 @@ built build(generator& g, shape s, i64 p) {
             if (g.chance(40)) {
                 b.x = pow10(n) - 1;
                 switch (g.uniform(0, 2)) {
-                    case 0: b.y = pow10(n) + 1; break;
-                    case 1: b.y = pow10(n) - 1; break;
-                    default: b.y = pow10(g.uniform(1, n)) - 1; break;
+                    case 0:
+                        b.y = pow10(n) + 1;
+                        break;
+                    case 1:
+                        b.y = pow10(n) - 1;
+                        break;
+                    default:
+                        b.y = pow10(g.uniform(1, n)) - 1;
+                        break;
                 }
             } else {
                 b.x = g.digits_of(g.long_length(p));
@@ -204,9 +214,15 @@ built build(generator& g, shape s, i64 p) {
             } else {
                 mpz_class target;
                 switch (g.uniform(0, 2)) {
-                    case 0: target = tie_digits(g, g.chance(50) ? p : g.uniform(1, p), 2 * lx - p - 1); break;
-                    case 1: target = pow10(2 * lx - g.uniform(0, 1)); break;
-                    default: target = pow10(2 * lx - 1) * g.uniform(1, 99); break;
+                    case 0:
+                        target = tie_digits(g, g.chance(50) ? p : g.uniform(1, p), 2 * lx - p - 1);
+                        break;
+                    case 1:
+                        target = pow10(2 * lx - g.uniform(0, 1));
+                        break;
+                    default:
+                        target = pow10(2 * lx - 1) * g.uniform(1, 99);
+                        break;
                 }
                 mpz_sqrt(b.x.get_mpz_t(), target.get_mpz_t());
                 if (g.chance(50)) b.x += 1;
@@ -215,7 +231,8 @@ built build(generator& g, shape s, i64 p) {
             b.same = true;
             break;
         }
-        case shape::count: break;
+        case shape::count:
+            break;
     }
     if (b.x == 0) b.x = 1;
     if (b.y == 0) b.y = 1;
@@ -230,15 +247,24 @@ std::pair<i64, i64> exponents(generator& g, place where, const built& b, const c
     const i64 etiny = i64(ctx.emin) - p + 1;
     i64 total;  // exponent of the product
     switch (where) {
-        case place::middle: total = g.uniform(-60, 60) - product_digits / 2; break;
-        case place::subnormal:
-            total = b.cut >= 0 && g.chance(70) ? etiny - 1 - b.cut
-                                               : etiny - product_digits + g.uniform(1, p + 2);
+        case place::middle:
+            total = g.uniform(-60, 60) - product_digits / 2;
             break;
-        case place::underflow: total = etiny - product_digits - g.uniform(0, 3); break;
-        case place::top: total = i64(ctx.emax) - product_digits + 1 + g.uniform(-2, 2); break;
-        case place::folded: total = i64(ctx.emax) - g.uniform(0, p + 2) - product_digits + 1; break;
-        default: total = (g.chance(50) ? 1 : -1) * (i64(1000000000) + g.uniform(0, 900000000)); break;
+        case place::subnormal:
+            total = b.cut >= 0 && g.chance(70) ? etiny - 1 - b.cut : etiny - product_digits + g.uniform(1, p + 2);
+            break;
+        case place::underflow:
+            total = etiny - product_digits - g.uniform(0, 3);
+            break;
+        case place::top:
+            total = i64(ctx.emax) - product_digits + 1 + g.uniform(-2, 2);
+            break;
+        case place::folded:
+            total = i64(ctx.emax) - g.uniform(0, p + 2) - product_digits + 1;
+            break;
+        default:
+            total = (g.chance(50) ? 1 : -1) * (i64(1000000000) + g.uniform(0, 900000000));
+            break;
     }
     // Split between the operands, each within the reader's range
     // (adjusted exponents within ±999999999).
@@ -257,16 +283,14 @@ std::pair<i64, i64> exponents(generator& g, place where, const built& b, const c
     return {ex, ey};
 }
 
-std::string numeral(bool neg, const mpz_class& c, i64 e) {
-    return operand_text(operand{neg, c, e});
-}
+std::string numeral(bool neg, const mpz_class& c, i64 e) { return operand_text(operand{neg, c, e}); }
 
 std::string condition_names(std::uint32_t c) {
     static const struct {
         std::uint32_t bit;
         const char* name;
-    } names[] = {{cond::inexact, "inexact"},   {cond::overflow, "overflow"},   {cond::clamped, "clamped"},
-                 {cond::rounded, "rounded"},   {cond::subnormal, "subnormal"}, {cond::underflow, "underflow"},
+    } names[] = {{cond::inexact, "inexact"},          {cond::overflow, "overflow"},   {cond::clamped, "clamped"},
+                 {cond::rounded, "rounded"},          {cond::subnormal, "subnormal"}, {cond::underflow, "underflow"},
                  {cond::invalid_operation, "invalid"}};
     std::string s = "{";
     for (const auto& n : names)
@@ -318,8 +342,8 @@ TEST(LongOperandVersusExact, ProductsOnAndNearEveryBoundary) {
                           << " mode=" << static_cast<int>(ctx.round) << " emax=" << ctx.emax << " emin=" << ctx.emin
                           << " clamp=" << ctx.clamp << "\n  x = " << tx.substr(0, 120) << "… (" << digits(b.x)
                           << " digits)\n  y = " << ty.substr(0, 120) << "… (" << digits(b.y)
-                          << " digits)\n  layer: " << got << ' ' << condition_names(status) << "\n  exact: "
-                          << want.text << ' ' << condition_names(want.conds);
+                          << " digits)\n  layer: " << got << ' ' << condition_names(status)
+                          << "\n  exact: " << want.text << ' ' << condition_names(want.conds);
             continue;
         }
         // decNumber's own product on the shorter cases (it takes time
@@ -334,8 +358,10 @@ TEST(LongOperandVersusExact, ProductsOnAndNearEveryBoundary) {
         ++t.places[static_cast<int>(where)];
         ++t.modes[static_cast<int>(ctx.round)];
         const std::uint32_t w = want.conds;
-        if (w & cond::inexact) ++t.inexact;
-        else if (w & cond::rounded) ++t.rounded_only;
+        if (w & cond::inexact)
+            ++t.inexact;
+        else if (w & cond::rounded)
+            ++t.rounded_only;
         if (w & cond::subnormal) ++t.subnormal;
         if ((w & cond::subnormal) && !want.special && want.value.coef == 0) ++t.to_zero;
         if (w & cond::overflow) ++t.overflow;
@@ -347,10 +373,11 @@ TEST(LongOperandVersusExact, ProductsOnAndNearEveryBoundary) {
     std::printf("[ seed %" PRIu64 ", %" PRIu64 " products with a long operand", seed, count);
     for (int k = 0; k < static_cast<int>(shape::count); ++k) std::printf("; %s %" PRIu64, shape_names[k], t.shapes[k]);
     std::printf(" ]\n[ placed:");
-    for (int k = 0; k < static_cast<int>(place::count); ++k) std::printf(" %s %" PRIu64 ";", place_names[k], t.places[k]);
+    for (int k = 0; k < static_cast<int>(place::count); ++k)
+        std::printf(" %s %" PRIu64 ";", place_names[k], t.places[k]);
     std::printf(" ]\n[ outcomes: rounded only %" PRIu64 ", inexact %" PRIu64 " (ties and near ties %" PRIu64
-                ", carries %" PRIu64 "), subnormal %" PRIu64 " (to zero %" PRIu64 "), overflow %" PRIu64
-                "; %" PRIu64 " also against decNumber ]\n",
+                ", carries %" PRIu64 "), subnormal %" PRIu64 " (to zero %" PRIu64 "), overflow %" PRIu64 "; %" PRIu64
+                " also against decNumber ]\n",
                 t.rounded_only, t.inexact, t.ties, t.carry, t.subnormal, t.to_zero, t.overflow, t.checked_by_decnumber);
     if (count >= 2000) {
         // The classes of outcome the shapes are there to reach. (A long
@@ -391,10 +418,18 @@ TEST(LongOperandVersusExact, NumeralsReadExactly) {
             t.append(static_cast<std::size_t>(g.chance(20) ? g.uniform(1, 12) : 0), '0');
             i64 e;
             switch (g.uniform(0, 3)) {
-                case 0: e = g.uniform(0, 99); break;
-                case 1: e = 999999999 - g.uniform(-3, static_cast<i64>(digits.size()) + 3); break;
-                case 2: e = g.uniform(0, 9999999999); break;
-                default: e = g.uniform(0, 999999999); break;
+                case 0:
+                    e = g.uniform(0, 99);
+                    break;
+                case 1:
+                    e = 999999999 - g.uniform(-3, static_cast<i64>(digits.size()) + 3);
+                    break;
+                case 2:
+                    e = g.uniform(0, 9999999999);
+                    break;
+                default:
+                    e = g.uniform(0, 999999999);
+                    break;
             }
             t += std::to_string(e);
         }
@@ -402,8 +437,10 @@ TEST(LongOperandVersusExact, NumeralsReadExactly) {
             // Broken in one place.
             const auto at = static_cast<std::size_t>(g.uniform(0, static_cast<i64>(t.size())));
             const char c = junk[static_cast<std::size_t>(g.uniform(0, static_cast<i64>(junk.size()) - 1))];
-            if (g.chance(50) && at < t.size()) t[at] = c;
-            else t.insert(at, 1, c);
+            if (g.chance(50) && at < t.size())
+                t[at] = c;
+            else
+                t.insert(at, 1, c);
         }
         const auto numeral = read_decimal_numeral(t);
         const bool holds = numeral && decimal_reader_holds(*numeral);
@@ -428,8 +465,8 @@ TEST(LongOperandVersusExact, NumeralsReadExactly) {
             ADD_FAILURE() << "\"" << shown << "\": layer " << got.substr(0, 100) << ", exact " << want.substr(0, 100);
         }
     }
-    std::printf("[ seed %" PRIu64 ", %" PRIu64 " numerals: %" PRIu64 " read (%" PRIu64 " longer than 64 bytes), %" PRIu64
-                " refused ]\n",
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " numerals: %" PRIu64 " read (%" PRIu64
+                " longer than 64 bytes), %" PRIu64 " refused ]\n",
                 seed, count, accepted, long_ones, refused);
 }
 
@@ -450,18 +487,36 @@ TEST(LongOperandVersusExact, MinusAndPlusRoundFromLeadingDigits) {
         const i64 k = g.uniform(1, p + 2);  // digits before the place where it is cut
         mpz_class x;
         switch (g.uniform(0, 4)) {
-            case 0: x = g.digits_of(n); break;
-            case 1: x = (g.digits_of(k) * 10 + 5) * pow10(n - k - 1) + (g.chance(50) ? 1 : 0); break;
-            case 2: x = (g.digits_of(k) * 10 + 5) * pow10(n - k - 1) - g.uniform(1, 3); break;
-            case 3: x = pow10(n) - g.uniform(1, 1000); break;
-            default: x = g.digits_of(g.uniform(1, p + 14), true) * pow10(n); break;
+            case 0:
+                x = g.digits_of(n);
+                break;
+            case 1:
+                x = (g.digits_of(k) * 10 + 5) * pow10(n - k - 1) + (g.chance(50) ? 1 : 0);
+                break;
+            case 2:
+                x = (g.digits_of(k) * 10 + 5) * pow10(n - k - 1) - g.uniform(1, 3);
+                break;
+            case 3:
+                x = pow10(n) - g.uniform(1, 1000);
+                break;
+            default:
+                x = g.digits_of(g.uniform(1, p + 14), true) * pow10(n);
+                break;
         }
         i64 e;
         switch (g.uniform(0, 3)) {
-            case 0: e = g.uniform(-60, 60) - n; break;
-            case 1: e = i64(ctx.emin) - p - n + g.uniform(-3, p + 3); break;
-            case 2: e = i64(ctx.emax) - n + 1 + g.uniform(-3, 0); break;
-            default: e = g.uniform(-999999999, 999999999 - n); break;
+            case 0:
+                e = g.uniform(-60, 60) - n;
+                break;
+            case 1:
+                e = i64(ctx.emin) - p - n + g.uniform(-3, p + 3);
+                break;
+            case 2:
+                e = i64(ctx.emax) - n + 1 + g.uniform(-3, 0);
+                break;
+            default:
+                e = g.uniform(-999999999, 999999999 - n);
+                break;
         }
         e = std::clamp<i64>(e, -999999999, 999999999 - digits(x) + 1);
         const operand o{g.chance(50), x, e};
@@ -483,14 +538,16 @@ TEST(LongOperandVersusExact, MinusAndPlusRoundFromLeadingDigits) {
             decimal d;
             const std::uint32_t dstatus = negate ? decnumber::minus(d, a, ctx) : decnumber::plus(d, a, ctx);
             EXPECT_EQ(to_text(d) + condition_names(dstatus), to_text(r) + condition_names(status)) << text;
-            if (want.conds & cond::inexact) ++inexact;
-            else if (want.conds & cond::rounded) ++rounded_only;
+            if (want.conds & cond::inexact)
+                ++inexact;
+            else if (want.conds & cond::rounded)
+                ++rounded_only;
             if (want.conds & cond::subnormal) ++subnormal;
             if (want.conds & cond::overflow) ++overflow;
         }
     }
-    std::printf("[ seed %" PRIu64 ", %" PRIu64 " long operands, minus and plus: inexact %" PRIu64 ", rounded only %" PRIu64
-                ", subnormal %" PRIu64 ", overflow %" PRIu64 " ]\n",
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " long operands, minus and plus: inexact %" PRIu64
+                ", rounded only %" PRIu64 ", subnormal %" PRIu64 ", overflow %" PRIu64 " ]\n",
                 seed, count, inexact, rounded_only, subnormal, overflow);
 }
 

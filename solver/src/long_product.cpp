@@ -10,21 +10,23 @@
 //
 // s the number of digits cut off both, u = 1 when X was cut and 0 when
 // not, v likewise; the left bound is strict too when anything was cut, as
-// the cut digits end in a nonzero digit. When both bounds have the same
-// leading p+2 digits T, the product has them as well and some nonzero digit
-// below: T followed by a sticky 1 stands for it. Otherwise m is doubled,
-// up to the whole operands, where the product is exact. For m = p + 12
-// the bounds disagree only when the product's digits from p+2 to about m
-// are all nines or all zeros: about once in 10^9 products of random digits,
-// and always for a product exactly on a tie, which needs every digit.
+// the cut digits end in a nonzero digit. When both bounds (the upper one
+// less one) have the same leading p+1 or p+2 digits T, the product has
+// them as well and some nonzero digit below: T followed by a sticky 1
+// stands for it. Otherwise m grows fourfold, or to the whole operands once
+// that is past half the longer one, where the product is exact. For
+// m = p + 12 the bounds disagree only when the product's digits from p+2
+// to about m are all nines or all zeros: about once in 10^9 products of
+// random digits, and always for a product exactly on a tie, which needs
+// every digit.
 #include "long_product.hpp"
+
+#include <gmp.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
-
-#include <gmp.h>
 
 namespace quadratic::detail {
 
@@ -37,7 +39,6 @@ struct mpz_holder {
     mpz_holder(const mpz_holder&) = delete;
     mpz_holder& operator=(const mpz_holder&) = delete;
 };
-
 
 // Zero digits at the end of a nonzero coefficient.
 std::int64_t trailing_zeros(const digit_unit* units) {
@@ -151,8 +152,11 @@ product_head long_product(const digit_unit* x, std::int32_t x_digits, const digi
     const std::int64_t y_significant = square ? x_significant : y_digits - trailing_zeros(y);
     const std::int64_t keep = static_cast<std::int64_t>(precision) + 2;
 
-    mpz_holder xh, yh, low, high, power;
-    for (std::int64_t m = std::int64_t{precision} + leading_margin;; m *= 2) {
+    // Past half the longer operand the exact product costs little more.
+    const std::int64_t longest = std::max(x_significant, y_significant);
+    const auto next = [longest](std::int64_t m) { return 8 * m >= longest ? longest : 4 * m; };
+    mpz_holder xh, yh, low, rest, power;
+    for (std::int64_t m = std::int64_t{precision} + leading_margin;; m = next(m)) {
         const std::int64_t x_count = std::min(m, x_significant), y_count = std::min(m, y_significant);
         const std::int64_t scale = (x_digits - x_count) + (y_digits - y_count);
         leading_digits(xh.z, x, x_digits, x_count);
@@ -163,17 +167,16 @@ product_head long_product(const digit_unit* x, std::int32_t x_digits, const digi
         if (!x_cut && !y_cut) return exact_head(low.z, scale, precision, out);
 
         // The cut operand has m > p + 2 digits, so the lower bound has more
-        // than p + 2 and its leading p+1 or p+2 digits are T.
+        // than p + 2 and its leading p+1 or p+2 digits T, with R below them.
         const auto cut = static_cast<std::int64_t>(mpz_sizeinbase(low.z, 10)) - keep;
         mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(cut));
-        mpz_tdiv_q(low.z, low.z, power.z);
-        // The upper bound, less one: the product lies below it.
-        if (x_cut) mpz_add_ui(xh.z, xh.z, 1);
-        if (y_cut && !square) mpz_add_ui(yh.z, yh.z, 1);
-        mpz_mul(high.z, xh.z, square ? xh.z : yh.z);
-        mpz_sub_ui(high.z, high.z, 1);
-        mpz_tdiv_q(high.z, high.z, power.z);
-        if (mpz_cmp(low.z, high.z) == 0) {
+        mpz_tdiv_qr(low.z, rest.z, low.z, power.z);
+        // The upper bound less one is the lower one plus u·Y' + v·X' + u·v − 1;
+        // it has the leading digits T too when R plus that stays below 10^cut.
+        if (x_cut) mpz_add(rest.z, rest.z, y_lead);
+        if (y_cut) mpz_add(rest.z, rest.z, xh.z);
+        if (!(x_cut && y_cut)) mpz_sub_ui(rest.z, rest.z, 1);
+        if (mpz_cmp(rest.z, power.z) < 0) {
             mpz_mul_ui(low.z, low.z, 10);
             mpz_add_ui(low.z, low.z, 1);
             return {mpz_to_units(low.z, out), scale + cut - 1};

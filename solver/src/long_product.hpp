@@ -48,16 +48,17 @@ inline constexpr std::int32_t leading_margin = 12;
 // whole product does, with the same inexact and rounded conditions.
 //
 //   999 × 999, precision 28         → 998001, shift 0
-//   (10^40 + 1) × 3, precision 2   → 30001 (300 exact, then the sticky 1), shift 37
-//   1000 × 5000, precision 2       → 5000 (all zeros below), shift 3
+//   (10^40 + 1) × 3, precision 2   → 30001 (3000 exact, then the sticky 1), shift 36
+//   (10^30 − 1)², precision 2      → 9991 (999 exact, then the sticky 1), shift 56
+//   1000 × 5000, precision 2       → 5000 (the zeros below set aside), shift 3
 //
 // The product is taken from the operands' first precision + leading_margin
 // digits when that settles its leading digits, which it does but for
 // products within a few units of the last such digit of a boundary, and
 // from more digits, up to all of them, when not: in time independent of
 // the operands' length for almost all of them, and for the rest in about
-// twice the time of the exact product at most. Trailing zeros are counted,
-// never converted. x and y may be the same array (a square). Throws
+// a third more time than the exact product at most. Trailing zeros are
+// counted, never converted. x and y may be the same array (a square). Throws
 // std::bad_alloc when memory runs out.
 product_head long_product(const digit_unit* x, std::int32_t x_digits, const digit_unit* y, std::int32_t y_digits,
                           std::int32_t precision, digit_unit* out);

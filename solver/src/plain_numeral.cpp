@@ -32,9 +32,7 @@ const char* skip_zeros(const char* p, const char* end) {
     return p;
 }
 
-std::string_view span(const char* first, const char* last) {
-    return {first, static_cast<std::size_t>(last - first)};
-}
+std::string_view span(const char* first, const char* last) { return {first, static_cast<std::size_t>(last - first)}; }
 
 }  // namespace
 
