@@ -43,21 +43,33 @@ const decimal& dec_y() {
     return y;
 }
 
+// One operation under the program's context, as the working does it.
+using operation = std::uint32_t (*)(decimal&, const decimal&, const decimal&, const context&);
+decimal in_context(operation op, const decimal& a, const decimal& b) {
+    decimal r;
+    op(r, a, b, dec_context);
+    return r;
+}
+
 void dec_add(benchmark::State& state) {
-    if (!expect(state, to_text(add(dec_x(), dec_y())) == "-9876541.976419764197641976420", "add")) return;
-    for (auto _ : state) benchmark::DoNotOptimize(add(dec_x(), dec_y()));
+    if (!expect(state, to_text(in_context(add, dec_x(), dec_y())) == "-9876541.976419764197641976420", "add"))
+        return;
+    for (auto _ : state) benchmark::DoNotOptimize(in_context(add, dec_x(), dec_y()));
 }
 BENCHMARK(dec_add);
 
 void dec_multiply(benchmark::State& state) {
-    if (!expect(state, to_text(multiply(dec_x(), dec_y())) == "-12193263.11370217952261850326", "multiply")) return;
-    for (auto _ : state) benchmark::DoNotOptimize(multiply(dec_x(), dec_y()));
+    if (!expect(state, to_text(in_context(multiply, dec_x(), dec_y())) == "-12193263.11370217952261850326",
+                "multiply"))
+        return;
+    for (auto _ : state) benchmark::DoNotOptimize(in_context(multiply, dec_x(), dec_y()));
 }
 BENCHMARK(dec_multiply);
 
 void dec_divide(benchmark::State& state) {
-    if (!expect(state, to_text(divide(dec_y(), dec_x())) == "-8000000.072900000663390006043", "divide")) return;
-    for (auto _ : state) benchmark::DoNotOptimize(divide(dec_y(), dec_x()));
+    if (!expect(state, to_text(in_context(divide, dec_y(), dec_x())) == "-8000000.072900000663390006043", "divide"))
+        return;
+    for (auto _ : state) benchmark::DoNotOptimize(in_context(divide, dec_y(), dec_x()));
 }
 BENCHMARK(dec_divide);
 
@@ -148,10 +160,13 @@ void long_product(benchmark::State& state) {
 BENCHMARK(long_product<decnumber::multiply>)->RangeMultiplier(2)->Range(64, 4096);
 BENCHMARK(long_product<multiply_by_integers>)->RangeMultiplier(2)->Range(64, 4096);
 
-// Squaring one long coefficient, as b·b does on a line of long decimals.
+// Squaring one long coefficient, as b² does on a line of long decimals.
 void long_square(benchmark::State& state) {
     const decimal b = long_operand(state.range(0), 3);
-    for (auto _ : state) benchmark::DoNotOptimize(multiply(b, b));
+    for (auto _ : state) {
+        decimal r;
+        benchmark::DoNotOptimize(square(r, b, dec_context));
+    }
 }
 BENCHMARK(long_square)->Arg(10000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMicrosecond);
 

@@ -191,7 +191,7 @@ std::optional<solved> solve_dec(std::string_view a_text, std::string_view b_text
     const exact::operand &a = coef[0], &b = coef[1], &c = coef[2];
     const exact::operand two{false, 2, 0}, four{false, 4, 0};
     try {
-        const exact::operand bb = value_of(exact::exact_multiply(b, b, ctx));
+        const exact::operand bb = value_of(exact::exact_square(b, ctx));
         const exact::operand fa = value_of(exact::exact_multiply(four, a, ctx));
         const exact::operand fac = value_of(exact::exact_multiply(fa, c, ctx));
         const exact::operand d = value_of(exact::exact_add(bb, fac, true, ctx));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -63,6 +64,26 @@ TEST(DecimalRead, ValuesBeyondTheLibrarysRangeFailInsteadOfRounding) {
     }
 }
 
+// One operation under the program's context, as the working calls it.
+struct outcome {
+    std::string text;
+    std::uint32_t status;
+};
+outcome in_context(char op, const char* a, const char* b) {
+    const decimal x = read_decimal(a), y = read_decimal(b);
+    decimal r;
+    std::uint32_t status = 0;
+    switch (op) {
+        case '+': status = add(r, x, y, dec_context); break;
+        case '-': status = subtract(r, x, y, dec_context); break;
+        case '*': status = multiply(r, x, y, dec_context); break;
+        case '/': status = divide(r, x, y, dec_context); break;
+        case '^': status = square(r, x, dec_context); break;
+        case 'm': status = minus(r, x, dec_context); break;
+    }
+    return {to_text(r), status};
+}
+
 TEST(DecimalArithmetic, KeepsExponentsAndRoundsHalfEvenTo28Digits) {
     const struct {
         char op;
@@ -77,34 +98,73 @@ TEST(DecimalArithmetic, KeepsExponentsAndRoundsHalfEvenTo28Digits) {
         {'+', "1234567890123456789012345677.5", "0", "1234567890123456789012345678"},
         {'-', "0", "0", "0"},
         {'*', "1E-999999", "1E-999999", "0E-1000026"},
+        // Negation is the standard's minus: a zero negates to +0.
+        {'m', "0", "", "0"},
+        {'m', "0.00", "", "0.00"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.a) + r.op + r.b);
-        const decimal a = read_decimal(r.a), b = read_decimal(r.b);
-        const decimal got = r.op == '+' ? add(a, b) : r.op == '-' ? subtract(a, b) : r.op == '*' ? multiply(a, b) : divide(a, b);
-        EXPECT_EQ(to_text(got), r.want);
+        const outcome got = in_context(r.op, r.a, r.op == 'm' ? r.a : r.b);
+        EXPECT_EQ(got.text, r.want);
+        EXPECT_EQ(got.status & cond::failing, 0u);
     }
-    EXPECT_EQ(to_text(minus(read_decimal("0"))), "0");
-    EXPECT_EQ(to_text(minus(read_decimal("0.00"))), "0.00");
 }
 
-TEST(DecimalArithmetic, FailingConditionsThrowOthersPass) {
-    using quadratic::failure;
-    const auto fails_with = [](auto f, failure want) {
-        try {
-            f();
-            ADD_FAILURE() << "no failure";
-        } catch (const quadratic::error& e) {
-            EXPECT_EQ(e.what_failed, want);
-        }
+// b² is the standard's power: a zero of any exponent and sign squares to 0
+// with exponent 0; every other value gives the correctly rounded b × b.
+TEST(DecimalArithmetic, SquareOfAZeroIsZeroWithExponentZero) {
+    for (const char* zero : {"0", "-0", "0.0", "0.00", "-0.00", "0e-5", "0E+5", "-0E+5", "0E-999999", "0E+999999"}) {
+        SCOPED_TRACE(zero);
+        const outcome got = in_context('^', zero, zero);
+        EXPECT_EQ(got.text, "0");
+        EXPECT_EQ(got.status, 0u);
+    }
+    const struct {
+        const char *b, *want;
+    } rows[] = {
+        {"0.50", "0.2500"},
+        {"-3", "9"},
+        {"1.50", "2.2500"},
+        {"1E-999999", "0E-1000026"},  // underflows to a zero, as the product does
+        {"Infinity", "Infinity"},
+        {"-Infinity", "Infinity"},
+        {"NaN", "NaN"},
+        {"1234567890123456789012345678.9", "1.524157875323883675049535156E+54"},
     };
-    fails_with([] { divide(read_decimal("1"), read_decimal("0")); }, failure::division_by_zero);
-    fails_with([] { divide(read_decimal("0"), read_decimal("0")); }, failure::invalid_operation);
-    fails_with([] { multiply(read_decimal("1E+999999"), read_decimal("10")); }, failure::overflow);
-    fails_with([] { compare_signal(read_decimal("NaN"), decimal()); }, failure::invalid_operation);
-    fails_with([] { add(read_decimal("sNaN"), decimal()); }, failure::invalid_operation);
-    EXPECT_NO_THROW(multiply(read_decimal("1E-999999"), read_decimal("1E-999999")));  // underflow passes
-    EXPECT_EQ(compare_signal(read_decimal("0.00"), decimal()), 0);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.b);
+        const outcome got = in_context('^', r.b, r.b);
+        EXPECT_EQ(got.text, r.want);
+        EXPECT_EQ(got.text, in_context('*', r.b, r.b).text) << "a nonzero b squares as b × b";
+        EXPECT_EQ(got.status & cond::failing, 0u);
+    }
+    EXPECT_EQ(in_context('^', "sNaN", "sNaN").status & cond::invalid_operation, cond::invalid_operation);
+}
+
+TEST(DecimalArithmetic, FailingConditionsAreReportedOthersPass) {
+    const struct {
+        char op;
+        const char *a, *b;
+        std::uint32_t want;  // the failing conditions raised
+    } rows[] = {
+        {'/', "1", "0", cond::division_by_zero},
+        {'/', "0", "0", cond::division_undefined},  // an invalid operation of the standard
+        {'*', "1E+999999", "10", cond::overflow},
+        {'+', "sNaN", "0", cond::invalid_operation},
+        {'*', "1E-999999", "1E-999999", 0},  // underflow passes
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.a) + r.op + r.b);
+        EXPECT_EQ(in_context(r.op, r.a, r.b).status & cond::failing, r.want);
+    }
+    // The working's test of D against zero: a NaN is caught before the sign
+    // is read, and a zero of any exponent is zero.
+    EXPECT_TRUE(is_nan(read_decimal("NaN")));
+    EXPECT_TRUE(is_nan(read_decimal("-sNaN")));
+    EXPECT_FALSE(is_nan(read_decimal("Infinity")));
+    EXPECT_EQ(sign(read_decimal("0.00")), 0);
+    EXPECT_EQ(sign(read_decimal("-0E+5")), 0);
+    EXPECT_EQ(sign(read_decimal("-1E-999999")), -1);
     EXPECT_FALSE(is_zero(read_decimal("NaN")));
 }
 

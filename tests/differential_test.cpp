@@ -181,13 +181,15 @@ operand keep_readable(operand x) {
 
 // multiply_integers is the product through exact GMP integers, called
 // directly so that short operands exercise its rounding as well.
-enum class op { add, subtract, multiply, multiply_integers, divide };
+// square is b², the standard's power with the exponent 2.
+enum class op { add, subtract, multiply, multiply_integers, divide, square };
 const char* op_name(op o) {
     switch (o) {
         case op::add: return "+";
         case op::subtract: return "-";
         case op::multiply: return "*";
         case op::multiply_integers: return "* (GMP)";
+        case op::square: return "^2";
         default: return "/";
     }
 }
@@ -223,6 +225,16 @@ std::pair<operand, operand> operands_for(generator& g, op o, const context& ctx,
             b.exp = target - a.exp;
             break;
         }
+        case op::square: {
+            a.exp = g.result_exponent(ctx, 2 * la) / 2;
+            // Zeros of every exponent and both signs; they square to 0.
+            if (g.chance(25)) {
+                a.coef = 0;
+                a.exp = g.chance(50) ? g.uniform(-40, 40) : g.uniform(-1500000, 1500000);
+            }
+            b = a;
+            break;
+        }
         case op::divide: {
             const i64 target = g.result_exponent(ctx, std::max<i64>(la - lb, 1));
             a.exp = g.chance(50) ? g.uniform(-40, 40) : g.uniform(-1500000, 1500000);
@@ -240,6 +252,7 @@ outcome exact_result(op o, const operand& a, const operand& b, const context& ct
         case op::subtract: return exact_add(a, b, true, ctx);
         case op::multiply:
         case op::multiply_integers: return exact_multiply(a, b, ctx);
+        case op::square: return exact_square(a, ctx);
         default: return exact_divide(a, b, ctx);
     }
 }
@@ -252,6 +265,7 @@ outcome layer_result(op o, const decimal& a, const decimal& b, const context& ct
         case op::subtract: status = subtract(r, a, b, ctx); break;
         case op::multiply: status = multiply(r, a, b, ctx); break;
         case op::multiply_integers: status = multiply_by_integers(r, a, b, ctx); break;
+        case op::square: status = square(r, a, ctx); break;
         default: status = divide(r, a, b, ctx); break;
     }
     outcome got;
@@ -304,6 +318,7 @@ TEST(DecimalVersusExact, Add) { run_operation(op::add, cases_per_operation(), 1,
 TEST(DecimalVersusExact, Subtract) { run_operation(op::subtract, cases_per_operation(), 1, 60, 2); }
 TEST(DecimalVersusExact, Multiply) { run_operation(op::multiply, cases_per_operation(), 1, 60, 3); }
 TEST(DecimalVersusExact, Divide) { run_operation(op::divide, cases_per_operation(), 1, 60, 4); }
+TEST(DecimalVersusExact, Square) { run_operation(op::square, cases_per_operation(), 1, 60, 9); }
 // The product through GMP integers on short operands (every rounding
 // boundary is cheap to reach there) and, through the dispatching multiply,
 // long operands on both sides of the length where it takes over.

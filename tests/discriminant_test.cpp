@@ -50,6 +50,19 @@ TEST(Discriminant, WorkingAsTheFormulaGivesIt) {
          {"1.524157875323883675049535156E+58", "1.2345678901234568E+29", {"5.4938271605E+11", "-1.234567890123456794506172840E+29"}},
          "coefficients beyond 28 digits are read whole; D rounds"},
         {"1E+6", "0", "-1E-1000", Dec, {"4E-994", "0", {"0.000000", "0.000000"}}, "sqrt of a tiny D is the double zero"},
+        // (4·a)·c, not 4·(a·c): 4·a rounds to 1.333…333 (27 threes) first,
+        // where a·c would be 0.999…9 and 4 times it round to 4.000….
+        {"0.3333333333333333333333333333", "0", "-3", Dec,
+         {"3.999999999999999999999999999", "2.0", {"3.000000000000000000000000000", "-3.000000000000000000000000000"}},
+         "4·a is rounded before it meets c"},
+        // b² is the standard's power: a zero b squares to 0, exponent 0.
+        {"1", "0.0", "-4", Dec, {"16", "4.0", {"2.0", "-2.0"}}, "b = 0.0"},
+        {"2", "0e-5", "-8", Dec, {"64", "8.0", {"2.00000", "-2.00000"}}, "b = 0e-5"},
+        {"1", "0.00", "0", Dec, {"0", "0", {"0.00"}}, "b = 0.00"},
+        {"30", "0.0", "15", Dec, {"-1800", "", {}}, "b = 0.0, no roots"},
+        {"-3.0", "0.00", "0", Dec, {"0.0", "0", {"-0.0"}}, "b = 0.00, (4·a)·c = -0.0"},
+        {"-1", "0E+5", "0E+5", Dec, {"0", "0", {"-0E+5"}}, "b = 0E+5"},
+        {"1", "0.50", "0", Dec, {"0.2500", "0.5", {"0.00", "-0.50"}}, "a nonzero b squares as b × b"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c + ": " + r.why);
@@ -98,10 +111,16 @@ struct failing_row {
 TEST(Discriminant, Failures) {
     using F = quadratic::failure;
     const failing_row rows[] = {
-        {"0", "1", "1", Dec, F::division_by_zero, "not a quadratic"},
-        {"0", "1", "1", Frc, F::division_by_zero, "not a quadratic"},
-        {"0", "0", "1", Dec, F::division_by_zero, "zero divided by zero 2a"},
-        {"0", "1E+200", "1", Dec, F::division_by_zero, "infinite sqrt over zero 2a is still division by zero"},
+        // A zero 2·a fails at the first division by it: in Dec 0/0 is an
+        // invalid operation, any other dividend a division by zero.
+        {"0", "1", "1", Dec, F::invalid_operation, "(-1 + 1.0) / 0 = 0.0 / 0"},
+        {"0", "0", "1", Dec, F::invalid_operation, "D = 0: -0 / 0 is 0 / 0"},
+        {"0", "0", "0", Dec, F::invalid_operation, "D = 0: 0 / 0"},
+        {"0", "-1", "1", Dec, F::division_by_zero, "(1 + 1.0) / 0"},
+        {"0", "1E+200", "1", Dec, F::division_by_zero, "(-1E+200 + Infinity) / 0 is no infinite root"},
+        {"0", "1", "1", Frc, F::division_by_zero, "in Frc every zero 2·a"},
+        {"0", "0", "0", Frc, F::division_by_zero, "in Frc every zero 2·a, 0 / 0 too"},
+        {"0", "-1", "1", Frc, F::division_by_zero, "in Frc every zero 2·a"},
         {"abc", "1", "1", Dec, F::unreadable, "text"},
         {"1", "1", "x", Frc, F::unreadable, "text"},
         {"1", "3/-4", "1", Frc, F::unreadable, "signed denominator"},
@@ -126,6 +145,9 @@ TEST(Discriminant, Failures) {
             const std::string what = e.what();
             EXPECT_FALSE(what.empty());
             EXPECT_EQ(what.find('\n'), std::string::npos);
+            if (std::string(r.a) == "0") {
+                EXPECT_NE(what.find("2·a"), std::string::npos) << "names the zero 2·a";
+            }
         }
     }
 }
@@ -139,12 +161,27 @@ TEST(Discriminant, DecimalBeyondDoublesIsNoFailure) {
     EXPECT_EQ(s.xs, (std::vector<std::string>{"Infinity", "-Infinity"}));
 }
 
-TEST(Discriminant, ReadsAThenBThenC) {
-    try {
-        quadratic::discriminant("a?", "b?", "c?", Dec, true);
-        FAIL();
-    } catch (const quadratic::error& e) {
-        EXPECT_NE(std::string(e.what()).find("a?"), std::string::npos) << e.what();
+// a is read before b, b before c: the first unreadable one is named.
+TEST(Discriminant, AReadingFailureNamesTheFirstUnreadableCoefficient) {
+    const struct {
+        const char *a, *b, *c;
+        quadratic::kind k;
+        const char* named;
+    } rows[] = {
+        {"a?", "b?", "c?", Dec, "«a?»"}, {"1", "b?", "c?", Dec, "«b?»"}, {"1", "2", "c?", Dec, "«c?»"},
+        {"a?", "b?", "c?", Frc, "«a?»"}, {"1", "b?", "c?", Frc, "«b?»"}, {"1", "2", "c?", Frc, "«c?»"},
+        {"0", "1/0", "c?", Frc, "«1/0»"},  // a zero a does not stop the reading of b
+        {"1", "2", "1E+1000000000", Dec, "«1E+1000000000»"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c);
+        try {
+            quadratic::discriminant(r.a, r.b, r.c, r.k, true);
+            ADD_FAILURE() << "no failure";
+        } catch (const quadratic::error& e) {
+            EXPECT_EQ(e.what_failed, quadratic::failure::unreadable);
+            EXPECT_NE(std::string(e.what()).find(r.named), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -243,6 +243,13 @@ inline outcome exact_multiply(const operand& a, const operand& b, const context&
     return finalize(a.neg != b.neg, a.coef * b.coef, a.exp + b.exp, false, ctx);
 }
 
+// The standard's power with the exponent 2: 0 (exponent 0, sign +) for a
+// zero, the product a × a for anything else.
+inline outcome exact_square(const operand& a, const context& ctx) {
+    if (a.coef == 0) return finalize(false, 0, 0, false, ctx);
+    return exact_multiply(a, a, ctx);
+}
+
 inline outcome exact_divide(const operand& a, const operand& b, const context& ctx) {
     const bool neg = a.neg != b.neg;
     if (b.coef == 0) {

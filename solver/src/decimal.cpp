@@ -27,6 +27,17 @@ extern "C" {
 
 namespace quadratic {
 
+// The one way into decimal's private storage: the sources of the decimal
+// layer, and nothing else, reach it through this.
+struct detail::decimal_access {
+    static constexpr std::size_t inline_bytes = decimal::inline_bytes;
+    static unsigned char* inline_storage(decimal& d) noexcept { return d.inline_storage; }
+    static unsigned char*& heap(decimal& d) noexcept { return d.heap; }
+    static std::size_t& heap_bytes(decimal& d) noexcept { return d.heap_bytes; }
+    static unsigned char* storage(decimal& d) noexcept { return d.heap ? d.heap : d.inline_storage; }
+    static const unsigned char* storage(const decimal& d) noexcept { return d.heap ? d.heap : d.inline_storage; }
+};
+
 using detail::small;
 using detail::small_digits;
 using detail::u128;
@@ -55,7 +66,8 @@ static_assert(static_cast<int>(detail::rounding::ceiling) == DEC_ROUND_CEILING);
 static_assert(static_cast<int>(detail::rounding::floor) == DEC_ROUND_FLOOR);
 
 constexpr std::size_t header_bytes = offsetof(decNumber, lsu);
-static_assert(sizeof(decNumber) <= decimal::inline_bytes);
+using access = detail::decimal_access;
+static_assert(sizeof(decNumber) <= access::inline_bytes);
 static_assert(alignof(decNumber) <= 8);
 
 // Bytes a decNumber of `digits` digits occupies.
@@ -63,24 +75,33 @@ constexpr std::size_t bytes_for(std::int32_t digits) {
     const std::size_t units = (static_cast<std::size_t>(std::max<std::int32_t>(digits, 1)) + DECDPUN - 1) / DECDPUN;
     return std::max(sizeof(decNumber), header_bytes + units * sizeof(decNumberUnit));
 }
+// The most digits the inline storage holds.
+constexpr std::int32_t inline_digits =
+    static_cast<std::int32_t>((access::inline_bytes - header_bytes) / sizeof(decNumberUnit) * DECDPUN);
+static_assert(bytes_for(inline_digits) <= access::inline_bytes && bytes_for(inline_digits + 1) > access::inline_bytes);
 
-unsigned char* storage(decimal& d) noexcept { return d.heap ? d.heap : d.inline_storage; }
-const unsigned char* storage(const decimal& d) noexcept { return d.heap ? d.heap : d.inline_storage; }
+decNumber* num(decimal& d) noexcept { return reinterpret_cast<decNumber*>(access::storage(d)); }
+const decNumber* num(const decimal& d) noexcept { return reinterpret_cast<const decNumber*>(access::storage(d)); }
 
-decNumber* num(decimal& d) noexcept { return reinterpret_cast<decNumber*>(storage(d)); }
-const decNumber* num(const decimal& d) noexcept { return reinterpret_cast<const decNumber*>(storage(d)); }
-
-// Room for a result of up to `digits` digits; the old value is not kept.
-decNumber* reserve(decimal& d, std::int32_t digits) {
+// reserve() beyond the inline storage.
+[[gnu::noinline]] decNumber* reserve_more(decimal& d, std::int32_t digits) {
     const std::size_t need = bytes_for(digits);
-    const std::size_t have = d.heap ? d.heap_bytes : decimal::inline_bytes;
+    unsigned char*& heap = access::heap(d);
+    std::size_t& heap_bytes = access::heap_bytes(d);
+    const std::size_t have = heap ? heap_bytes : access::inline_bytes;
     if (need > have) {
         auto* fresh = new unsigned char[need];
-        delete[] d.heap;
-        d.heap = fresh;
-        d.heap_bytes = need;
+        delete[] heap;
+        heap = fresh;
+        heap_bytes = need;
     }
     return num(d);
+}
+
+// Room for a result of up to `digits` digits; the old value is not kept.
+inline decNumber* reserve(decimal& d, std::int32_t digits) {
+    if (!access::heap(d) && digits <= inline_digits) return reinterpret_cast<decNumber*>(access::inline_storage(d));
+    return reserve_more(d, digits);
 }
 
 decContext make_context(const detail::context& ctx) noexcept {
@@ -184,7 +205,7 @@ decimal::decimal(const decimal& other) {
         heap = new unsigned char[need];
         heap_bytes = need;
     }
-    std::memcpy(storage(*this), storage(other), need);
+    std::memcpy(access::storage(*this), access::storage(other), need);
 }
 
 decimal::decimal(decimal&& other) noexcept {
@@ -195,7 +216,7 @@ decimal::decimal(decimal&& other) noexcept {
         other.heap_bytes = 0;
         decNumberZero(reinterpret_cast<decNumber*>(other.inline_storage));
     } else {
-        std::memcpy(inline_storage, other.inline_storage, bytes_for(num(other)->digits));
+        std::memcpy(inline_storage, other.inline_storage, inline_bytes);  // whole: a fixed-size copy is cheaper
     }
 }
 
@@ -203,7 +224,7 @@ decimal& decimal::operator=(const decimal& other) {
     if (this != &other) {
         const std::size_t need = bytes_for(num(other)->digits);
         reserve(*this, num(other)->digits);
-        std::memcpy(storage(*this), storage(other), need);
+        std::memcpy(access::storage(*this), access::storage(other), need);
     }
     return *this;
 }
@@ -217,9 +238,10 @@ decimal& decimal::operator=(decimal&& other) noexcept {
             other.heap = nullptr;
             other.heap_bytes = 0;
             decNumberZero(reinterpret_cast<decNumber*>(other.inline_storage));
+        } else if (heap) {
+            std::memcpy(heap, other.inline_storage, bytes_for(num(other)->digits));
         } else {
-            const std::size_t need = bytes_for(num(other)->digits);
-            std::memcpy(storage(*this), other.inline_storage, need);
+            std::memcpy(inline_storage, other.inline_storage, inline_bytes);
         }
     }
     return *this;
@@ -538,6 +560,13 @@ bool shorten_long(decimal& head, const decimal& a, const context& ctx) {
 
 }  // namespace
 
+std::uint32_t square(decimal& r, const decimal& a, const context& ctx) {
+    // A zero's power is 0 with exponent 0, then fitted to the context like
+    // any result (a clamping context with a small emax clamps it).
+    if (decNumberIsZero(num(a))) return plus(r, decimal(), ctx);
+    return multiply(r, a, a, ctx);
+}
+
 std::uint32_t minus(decimal& r, const decimal& a, const context& ctx) {
     std::uint32_t status = 0;
     small x, z;
@@ -564,13 +593,32 @@ std::uint32_t plus(decimal& r, const decimal& a, const context& ctx) {
 
 // ---- The Dec kind ----
 
-void check(std::uint32_t status) {
-    if ((status & cond::failing) == 0) return;
+namespace {
+
+// How an exact reading went.
+enum class reading : unsigned char { read, unreadable, exponent_range };
+
+// Reads a numeral exactly under the widest context, with a precision of as
+// many digits as it carries.
+reading read_exactly(decimal& r, std::string_view text) {
+    const std::int64_t digits = numeral_digits(text);
+    if (digits < 0) return reading::unreadable;
+    if (digits > max_exponent) return reading::exponent_range;
+    context wide;
+    wide.digits = static_cast<std::int32_t>(digits);
+    wide.emax = max_exponent;
+    wide.emin = -max_exponent;
+    const std::uint32_t status = from_string(r, text, wide);
     if (status & cond::insufficient_storage) throw std::bad_alloc();
-    if (status & cond::division_by_zero) throw_division_by_zero();
-    if (status & cond::overflow) throw_overflow();
-    throw_invalid_operation();
+    if (status & cond::conversion_syntax) return reading::unreadable;
+    // Anything that changed the value or its exponent means it cannot be
+    // held as written.
+    if (status & (cond::overflow | cond::underflow | cond::inexact | cond::rounded | cond::clamped))
+        return reading::exponent_range;
+    return (status & cond::failing) ? reading::unreadable : reading::read;
 }
+
+}  // namespace
 
 bool try_read_decimal(decimal& r, std::string_view text) {
     {
@@ -596,18 +644,7 @@ bool try_read_decimal(decimal& r, std::string_view text) {
         }
     }
     // Special values and the edges of the range: decNumber's reading.
-    const std::int64_t digits = numeral_digits(text);
-    if (digits < 0 || digits > max_exponent) return false;
-    context wide;
-    wide.digits = static_cast<std::int32_t>(digits);
-    wide.emax = max_exponent;
-    wide.emin = -max_exponent;
-    const std::uint32_t status = from_string(r, text, wide);
-    if (status & cond::insufficient_storage) throw std::bad_alloc();
-    // Anything that changed the value or its exponent means it cannot be
-    // held as written.
-    return (status & (cond::failing | cond::overflow | cond::underflow | cond::inexact | cond::rounded |
-                      cond::clamped)) == 0;
+    return read_exactly(r, text) == reading::read;
 }
 
 decimal read_decimal(std::string_view text) {
@@ -619,24 +656,13 @@ decimal read_decimal(std::string_view text) {
 }
 
 void throw_read_failure(std::string_view text) {
-    // The failure, found again and thrown with no value alive (unwinding
-    // then has nothing to clean here).
-    const std::int64_t digits = numeral_digits(text);
-    if (digits < 0) throw_unreadable(text, Dec);
-    if (digits > max_exponent) throw_exponent_range(text, Dec);
-    std::uint32_t status;
+    // The failure found again, and thrown with no value alive (failures.hpp).
+    reading how;
     {
-        context wide;
-        wide.digits = static_cast<std::int32_t>(digits);
-        wide.emax = max_exponent;
-        wide.emin = -max_exponent;
         decimal r;
-        status = from_string(r, text, wide);
+        how = read_exactly(r, text);
     }
-    if (status & cond::conversion_syntax) throw_unreadable(text, Dec);
-    if (status & (cond::overflow | cond::underflow | cond::inexact | cond::rounded | cond::clamped))
-        throw_exponent_range(text, Dec);
-    check(status);
+    if (how == reading::exponent_range) throw_exponent_range(text, Dec);
     throw_unreadable(text, Dec);
 }
 
@@ -646,49 +672,8 @@ decimal decimal_from_int(std::int32_t v) {
     return r;
 }
 
-decimal add(const decimal& a, const decimal& b) {
-    decimal r;
-    check(add(r, a, b, dec_context));
-    return r;
-}
-
-decimal subtract(const decimal& a, const decimal& b) {
-    decimal r;
-    check(subtract(r, a, b, dec_context));
-    return r;
-}
-
-decimal multiply(const decimal& a, const decimal& b) {
-    decimal r;
-    check(multiply(r, a, b, dec_context));
-    return r;
-}
-
-decimal divide(const decimal& a, const decimal& b) {
-    decimal r;
-    check(divide(r, a, b, dec_context));
-    return r;
-}
-
-decimal minus(const decimal& a) {
-    decimal r;
-    check(minus(r, a, dec_context));
-    return r;
-}
-
-int compare_signal(const decimal& a, const decimal& b) {
-    // Against a finite zero (D > 0) the answer is a's sign, unless a is a NaN.
-    if (!decNumberIsNaN(num(a)) && decNumberIsZero(num(b)) && !decNumberIsSpecial(num(b))) return sign(a);
-    decimal r;
-    check(compare_signal(r, a, b, dec_context));
-    if (decNumberIsZero(num(r))) return 0;
-    return decNumberIsNegative(num(r)) ? -1 : 1;
-}
-
 bool is_zero(const decimal& a) noexcept { return decNumberIsZero(num(a)); }
-bool is_negative(const decimal& a) noexcept { return decNumberIsNegative(num(a)); }
 bool is_nan(const decimal& a) noexcept { return decNumberIsNaN(num(a)); }
-bool is_infinite(const decimal& a) noexcept { return decNumberIsInfinite(num(a)); }
 
 int sign(const decimal& a) noexcept {
     if (decNumberIsZero(num(a))) return 0;
@@ -715,9 +700,6 @@ double to_double(const decimal& a) {
     if (num(a)->digits <= 16 && load(num(a), s) && small_to_double(s, d)) return d;
     return decnumber::to_double(a);
 }
-
-std::int32_t exponent_of(const decimal& a) noexcept { return num(a)->exponent; }
-std::int32_t digits_of(const decimal& a) noexcept { return num(a)->digits; }
 
 }  // namespace detail
 }  // namespace quadratic

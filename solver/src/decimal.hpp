@@ -63,6 +63,11 @@ std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const con
 std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const context& ctx);
 std::uint32_t minus(decimal& r, const decimal& a, const context& ctx);
 std::uint32_t plus(decimal& r, const decimal& a, const context& ctx);
+// The standard's power with the exponent 2: a zero, whatever its exponent
+// and sign, gives 0 (exponent 0, sign +) and no condition; any other value
+// gives the correctly rounded a × a, as `multiply` computes it.
+//   0.00 → 0, -0E+5 → 0, 1.50 → 2.2500, -3 → 9, Infinity → Infinity
+std::uint32_t square(decimal& r, const decimal& a, const context& ctx);
 // Multiplication through GMP integers (long_product.hpp: the product's
 // leading digits from the operands' leading digits, or from all of them
 // when those do not settle it), whatever the operands' length; `multiply`
@@ -94,10 +99,7 @@ void append_text(std::string& out, const decimal& a);
 double to_double(const decimal& a);
 }  // namespace decnumber
 
-// ---- The `Dec` kind: the program's context, failures thrown. ----
-
-// Throws the failure that `status` holds, if any (see cond::failing).
-void check(std::uint32_t status);
+// ---- The `Dec` kind ----
 
 // Reads a numeral exactly: every digit and the exponent as written. Throws
 // error(unreadable) for text outside the numeric-string syntax or a value
@@ -110,19 +112,9 @@ bool try_read_decimal(decimal& r, std::string_view text);
 [[noreturn]] void throw_read_failure(std::string_view text);
 decimal decimal_from_int(std::int32_t v);
 
-decimal add(const decimal& a, const decimal& b);
-decimal subtract(const decimal& a, const decimal& b);
-decimal multiply(const decimal& a, const decimal& b);
-decimal divide(const decimal& a, const decimal& b);
-decimal minus(const decimal& a);
-
-// Signalling comparison: -1, 0 or 1; a NaN operand is an invalid operation.
-int compare_signal(const decimal& a, const decimal& b);
 // Numeric equality with zero (0.00 is zero); false for NaN.
 bool is_zero(const decimal& a) noexcept;
-bool is_negative(const decimal& a) noexcept;  // sign bit set (also -0, -Infinity)
 bool is_nan(const decimal& a) noexcept;
-bool is_infinite(const decimal& a) noexcept;
 // Sign of the value: -1, 0 or 1 (for NaN the sign bit decides).
 int sign(const decimal& a) noexcept;
 
@@ -137,11 +129,6 @@ bool append_display(std::string& out, const decimal& a, bool absolute);
 
 // The double nearest to the exact value; beyond the range of doubles ±inf.
 double to_double(const decimal& a);
-
-// Coefficient and exponent of a finite value, for tests: digits as text and
-// the unadjusted exponent.
-std::int32_t exponent_of(const decimal& a) noexcept;
-std::int32_t digits_of(const decimal& a) noexcept;
 
 }  // namespace quadratic::detail
 

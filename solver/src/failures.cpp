@@ -89,9 +89,7 @@ namespace detail {
 namespace {
 
 // Builds the exception object in a frame of its own: the temporaries of its
-// description are gone before the throw begins, so the throwing frame needs
-// no cleanup and unwinding does not stop there (each stop for a cleanup
-// costs the unwinder as much as a whole new throw).
+// description are gone before the throw begins (failures.hpp).
 [[gnu::noinline]] error made(failure what_failed, const char* description) {
     return error(what_failed, description);
 }
@@ -131,6 +129,11 @@ void throw_zero_denominator(std::string_view text) { throw zero_denominator_erro
 
 void throw_division_by_zero() {
     throw made(failure::division_by_zero, "Ділення на нуль: 2·a дорівнює нулю, тож рівняння не квадратне");
+}
+
+void throw_zero_by_zero() {
+    throw made(failure::invalid_operation,
+               "Недопустима операція 0/0: 2·a дорівнює нулю, тож рівняння не квадратне");
 }
 
 void throw_invalid_operation() {

@@ -300,7 +300,7 @@ rational read_rational(std::string_view text) {
 }
 
 void throw_read_failure(std::string_view text, read_outcome outcome) {
-    // Thrown with no value alive, so that unwinding has nothing to clean.
+    // Thrown with no value alive (failures.hpp).
     if (outcome == read_outcome::zero_denominator) throw_zero_denominator(text);
     if (outcome == read_outcome::exponent_range) throw_exponent_range(text, Frc);
     throw_unreadable(text, Frc);

@@ -32,21 +32,21 @@ const rational& small_int(int v, const rational*) {
 
 // The working does not throw: each step reports whether it went through,
 // and what stopped it. The failure is raised once the working has returned
-// and all its values are gone, so that unwinding passes through without
-// stopping to clean up (each such stop costs as much as a new throw).
+// and all its values are gone (see failures.hpp).
 enum class stop : unsigned char {
     none,
     unreadable_a,
     unreadable_b,
     unreadable_c,
     division_by_zero,
+    zero_by_zero,
     invalid_operation,
     overflow,
     beyond_double
 };
 
-// Dec steps: the primitives under the program's context, their failing
-// conditions read as check() reads them.
+// Dec steps: the primitives under the program's context. The conditions
+// that fail (cond::failing) stop the working, as what they name.
 bool settle(std::uint32_t status, stop& s) {
     using namespace detail::cond;
     if ((status & failing) == 0) return true;
@@ -59,6 +59,7 @@ bool settle(std::uint32_t status, stop& s) {
 bool multiply(decimal& r, const decimal& x, const decimal& y, stop& s) {
     return settle(detail::multiply(r, x, y, detail::dec_context), s);
 }
+bool square(decimal& r, const decimal& x, stop& s) { return settle(detail::square(r, x, detail::dec_context), s); }
 bool add(decimal& r, const decimal& x, const decimal& y, stop& s) {
     return settle(detail::add(r, x, y, detail::dec_context), s);
 }
@@ -91,6 +92,10 @@ bool multiply(rational& r, const rational& x, const rational& y, stop&) {
     r = detail::multiply(x, y);
     return true;
 }
+bool square(rational& r, const rational& x, stop&) {
+    r = detail::multiply(x, x);
+    return true;
+}
 bool add(rational& r, const rational& x, const rational& y, stop&) {
     r = detail::add(x, y);
     return true;
@@ -121,11 +126,19 @@ bool try_read(rational& r, std::string_view text) {
     return detail::try_read_rational(r, text) == detail::read_outcome::read;
 }
 
-// The divisor 2·a is zero only when the equation is not quadratic; that is
-// a division by zero whatever the dividend (an infinite dividend would
-// otherwise give an infinite "root" without any condition).
-template <class T>
-bool divide_by_two_a(T& r, const T& dividend, const T& two_a, stop& s) {
+// The divisor 2·a is zero only when the equation is not quadratic. In Dec
+// that is an invalid operation when the dividend is zero (0/0) and a
+// division by zero otherwise, an infinite dividend included (it would
+// otherwise give an infinite "root" without any condition); in Frc it is
+// always a division by zero.
+bool divide_by_two_a(decimal& r, const decimal& dividend, const decimal& two_a, stop& s) {
+    if (is_zero_value(two_a)) {
+        s = is_zero_value(dividend) ? stop::zero_by_zero : stop::division_by_zero;
+        return false;
+    }
+    return divide(r, dividend, two_a, s);
+}
+bool divide_by_two_a(rational& r, const rational& dividend, const rational& two_a, stop& s) {
     if (is_zero_value(two_a)) {
         s = stop::division_by_zero;
         return false;
@@ -171,7 +184,7 @@ template <class T>
     // (4·a)·c): the order decides which failure is reported.
     stop s = stop::none;
     T b_squared, four_a, four_a_c, d;
-    if (!multiply(b_squared, b, b, s) || !multiply(four_a, small_int(4, tag), a, s) ||
+    if (!square(b_squared, b, s) || !multiply(four_a, small_int(4, tag), a, s) ||
         !multiply(four_a_c, four_a, c, s) || !subtract(d, b_squared, four_a_c, s))
         return s;
 
@@ -207,36 +220,21 @@ template <class T>
     return stop::none;
 }
 
-// The failure of a coefficient that did not read: a text's straight from
-// the reader's diagnosis, a number's by reading it again.
-[[noreturn]] void raise_unreadable(const coefficient& c, const decimal* tag) {
-    if (const auto* text = std::get_if<std::string_view>(&c.value)) detail::throw_read_failure(*text);
-    coefficient_as<decimal>(c);
-    (void)tag;
-    detail::throw_invalid_operation();
-}
-
-[[noreturn]] void raise_unreadable(const coefficient& c, const rational* tag) {
-    if (const auto* text = std::get_if<std::string_view>(&c.value)) {
-        detail::read_outcome outcome;
-        {
-            rational r;
-            outcome = detail::try_read_rational(r, *text);
-        }
-        detail::throw_read_failure(*text, outcome);
-    }
-    coefficient_as<rational>(c);
-    (void)tag;
-    detail::throw_invalid_operation();
+// The failure of a coefficient that did not read: reading it again with
+// the throwing reader raises what the reader diagnoses.
+template <class T>
+[[noreturn]] void raise_unreadable(const coefficient& c) {
+    coefficient_as<T>(c);
+    detail::throw_invalid_operation();  // not reached: the reading failed before
 }
 
 template <class T>
 [[noreturn]] void raise(stop s, const coefficient& ca, const coefficient& cb, const coefficient& cc) {
-    constexpr T* tag = nullptr;
-    if (s == stop::unreadable_a) raise_unreadable(ca, tag);
-    if (s == stop::unreadable_b) raise_unreadable(cb, tag);
-    if (s == stop::unreadable_c) raise_unreadable(cc, tag);
+    if (s == stop::unreadable_a) raise_unreadable<T>(ca);
+    if (s == stop::unreadable_b) raise_unreadable<T>(cb);
+    if (s == stop::unreadable_c) raise_unreadable<T>(cc);
     if (s == stop::division_by_zero) detail::throw_division_by_zero();
+    if (s == stop::zero_by_zero) detail::throw_zero_by_zero();
     if (s == stop::overflow) detail::throw_overflow();
     if (s == stop::beyond_double) detail::throw_beyond_double();
     detail::throw_invalid_operation();

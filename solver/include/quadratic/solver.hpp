@@ -46,6 +46,10 @@ enum class kind : unsigned char { dec, frc };
 inline constexpr kind Dec = kind::dec;  // decimal floating point, the default
 inline constexpr kind Frc = kind::frc;  // exact rationals
 
+namespace detail {
+struct decimal_access;
+}
+
 // A decimal floating-point number: sign, coefficient of any length, exponent,
 // or one of the special values Infinity, NaN and sNaN. A value type that owns
 // its storage; numbers of up to 81 digits need no heap allocation.
@@ -57,8 +61,10 @@ struct QUADRATIC_API decimal {
     decimal& operator=(decimal&& other) noexcept;
     ~decimal();
 
+private:
     // Raw storage, laid out as the decimal library expects; only the
-    // library's own sources look inside.
+    // library's own sources look inside (through detail::decimal_access).
+    friend struct detail::decimal_access;
     static constexpr std::size_t inline_bytes = 64;
     alignas(8) unsigned char inline_storage[inline_bytes];
     unsigned char* heap = nullptr;
@@ -122,10 +128,12 @@ struct QUADRATIC_API coefficient {
 
 // Solves a·x² + b·x + c = 0 in kind `func`.
 //
-// D = b·b − (4·a)·c, each step one operation of the kind (in Dec rounded to
-// 28 digits at that step). For D > 0, √D is the correctly rounded binary64
-// square root of D, written as its shortest decimal text and read back in
-// the kind; the roots are (−b + √D)/(2·a) and (−b − √D)/(2·a), in that order.
+// D = b² − (4·a)·c, each step one operation of the kind (in Dec rounded to
+// 28 digits at that step; b² is the standard's power, so a zero b gives 0
+// whatever its exponent: 0.00 squared is 0, not 0.0000). For D > 0, √D is
+// the correctly rounded binary64 square root of D, written as its shortest
+// decimal text and read back in the kind; the roots are (−b + √D)/(2·a) and
+// (−b − √D)/(2·a), in that order.
 // For D = 0, √D is 0 and the root is −b/(2·a); for D < 0 there is no root.
 //
 // With `full_output` on the result holds a `solution`; off, only the `roots`.
@@ -141,10 +149,11 @@ struct QUADRATIC_API coefficient {
 //   discriminant("1", "-5", "6")  → roots{3.0, 2.0}
 //
 // Throws quadratic::error: a coefficient the kind cannot read (a is read
-// before b, b before c), a zero 2·a (division by zero, or an invalid
-// operation for 0/0 in Dec), an invalid operation or overflow in Dec (NaN,
-// ∞ − ∞, an exponent beyond ±999999), and in Frc a D beyond the range of
-// doubles. Nothing is printed.
+// before b, b before c); a zero 2·a, at the first division by it: in Frc a
+// division by zero, in Dec a division by zero when the dividend is not zero
+// (an infinite one included) and an invalid operation when it is (0/0); an
+// invalid operation or overflow in Dec (NaN, ∞ − ∞, an exponent beyond
+// ±999999); and in Frc a D beyond the range of doubles. Nothing is printed.
 QUADRATIC_API std::variant<solution, roots> discriminant(coefficient a, coefficient b, coefficient c,
                                                           kind func = Dec, bool full_output = false);
 

@@ -14,7 +14,7 @@ int main() {
     std::cout << quadratic::to_multipliers("1", xs, "t") << '\n';
 
     try {
-        quadratic::discriminant("0", "1", "1");
+        quadratic::discriminant("0", "-1", "1");
         std::cout << "no failure\n";
     } catch (const quadratic::error& e) {
         std::cout << "division by zero: " << (e.what_failed == quadratic::failure::division_by_zero) << '\n';
