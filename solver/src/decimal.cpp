@@ -629,11 +629,12 @@ bool try_read_decimal(decimal& r, std::string_view text) {
         }
     }
     {
-        // A plain numeral whose exponents lie well inside decNumber's range
-        // (nothing there is subnormal or clamped): its digits straight into
-        // units.
+        // A long plain numeral whose exponents lie well inside decNumber's
+        // range (nothing there is subnormal or clamped): its digits straight
+        // into units. (A short text read_small declined is a special value,
+        // has a long exponent or is no numeral.)
         plain_numeral n;
-        if (parse_plain(text, n) && n.digits <= max_exponent && n.exponent >= -max_exponent &&
+        if (text.size() > small_digits && parse_plain(text, n) && n.digits <= max_exponent && n.exponent >= -max_exponent &&
             n.exponent + n.digits - 1 <= max_exponent) {
             decNumber* out = reserve(r, static_cast<std::int32_t>(n.digits));
             out->digits = static_cast<std::int32_t>(n.digits);
