@@ -483,7 +483,7 @@ TEST(LongOperandVersusExact, MinusAndPlusRoundFromLeadingDigits) {
     for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
         const context ctx = g.pick_context();
         const i64 p = ctx.digits;
-        const i64 n = g.long_length(p);
+        const i64 n = std::max(g.long_length(p), p + 14);
         const i64 k = g.uniform(1, p + 2);  // digits before the place where it is cut
         mpz_class x;
         switch (g.uniform(0, 4)) {
