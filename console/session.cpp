@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "quadratic/solver.hpp"
+#include "utf8.hpp"
 
 namespace quadratic::console {
 
@@ -166,30 +167,13 @@ std::size_t valid_utf8_prefix(std::string_view text) noexcept {
             i += 8;
         }
         if (i == n) break;
-        const unsigned c = s[i];
-        if (c < 0x80) {
+        if (s[i] < 0x80) {
             ++i;
             continue;
         }
-        std::size_t len;
-        unsigned lo = 0x80, hi = 0xBF;  // the range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;       // no overlong forms
-            if (c == 0xED) hi = 0x9F;       // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;       // no overlong forms
-            if (c == 0xF4) hi = 0x8F;       // nothing beyond U+10FFFF
-        } else {
-            return i;
-        }
-        if (i + len > n) return i;
-        if (s[i + 1] < lo || s[i + 1] > hi) return i;
-        for (std::size_t k = 2; k < len; ++k)
-            if ((s[i + k] & 0xC0) != 0x80) return i;
+        char32_t cp;
+        const std::size_t len = detail::utf8_sequence(text, i, cp);
+        if (len == 0) return i;
         i += len;
     }
     return n;

@@ -26,8 +26,12 @@ TEST(HandleLine, EveryFailureIsOneLine) {
     for (const auto& c : lines()) {
         if (c.want.empty() || c.want[0] == '\n') continue;  // a report
         SCOPED_TRACE(printable(c.line));
-        EXPECT_EQ(c.want.find('\n'), c.want.size() - 1);
-        EXPECT_GT(c.want.size(), 20u);
+        std::string out;
+        handle_line(c.line, out);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line, ended by its newline";
+        EXPECT_GT(out.size(), 20u) << "a description, not a fragment";
+        EXPECT_EQ(out.find("D = "), std::string::npos) << "nothing of a report";
     }
 }
 

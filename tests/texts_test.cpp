@@ -23,6 +23,12 @@ std::vector<number> decs(std::initializer_list<const char*> texts) {
     return v;
 }
 
+// Texts of more than 64 digits take the general trimming path.
+const std::string long_one = "1." + std::string(70, '0');                 // 1.000…0, 71 digits
+const std::string long_minus = "-1.5" + std::string(69, '0');             // -1.5000…0
+const std::string long_fraction = "2.5" + std::string(40, '7') + std::string(30, '0');  // 72 digits
+const std::string long_fraction_shown = "2.5" + std::string(40, '7');
+
 TEST(DisplayForm, TrimsOnlyZerosAfterThePointOfAPlainDecimal) {
     const struct {
         number n;
@@ -53,6 +59,10 @@ TEST(DisplayForm, TrimsOnlyZerosAfterThePointOfAPlainDecimal) {
         {dec("NaN"), "NaN", "NaN"},
         {dec("12345678901234567890123456789.000"), "12345678901234567890123456789.000",
          "12345678901234567890123456789"},
+        // Over 64 digits: the point goes with the zeros, not only the zeros.
+        {dec(long_one.c_str()), long_one.c_str(), "1"},
+        {dec(long_minus.c_str()), long_minus.c_str(), "-1.5"},
+        {dec(long_fraction.c_str()), long_fraction.c_str(), long_fraction_shown.c_str()},
         {frc("1/10"), "1/10", "1/10"},
         {frc("-3/2"), "-3/2", "-3/2"},
         {frc("100"), "100", "100"},
@@ -163,6 +173,8 @@ TEST(ToMultipliers, FactoredForm) {
         {"1", decs({"-0.50"}), "x", "(x + 0.5)^2"},
         {"1", decs({"-1.50E+5", "1.0E-7"}), "x", "(x + 1.50E+5)(x - 1.0E-7)"},
         {"1", decs({"Infinity", "-Infinity"}), "x", "(x - Infinity)(x + Infinity)"},
+        {"1", decs({long_one.c_str()}), "x", "(x - 1)^2"},  // over 64 digits
+        {"1", decs({long_minus.c_str(), long_one.c_str()}), "x", "(x + 1.5)(x - 1)"},
         {"1", {frc("28284271247461903/20000000000000000"), frc("-28284271247461903/20000000000000000")}, "x",
          "(x - 28284271247461903/20000000000000000)(x + 28284271247461903/20000000000000000)"},
         // No roots: the leading factor alone.

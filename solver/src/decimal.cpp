@@ -4,19 +4,17 @@
 #include "decimal.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <clocale>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <locale.h>
-#include <memory>
 #include <new>
 #include <type_traits>
 
 #include "failures.hpp"
 #include "long_product.hpp"
+#include "numeral.hpp"
 #include "plain_numeral.hpp"
 #include "small_decimal.hpp"
 
@@ -116,66 +114,14 @@ decContext make_context(const detail::context& ctx) noexcept {
     return c;
 }
 
-// The numeric-string syntax: [sign] (digits [. [digits]] | . digits)
-// [(e|E) [sign] digits], or [sign] Inf, Infinity, NaN[digits], sNaN[digits]
-// in any case. Returns the number of digits the value carries (the
-// coefficient without leading zeros, or the NaN payload; at least 1), or -1
-// when the text is outside the syntax.
-std::int64_t numeral_digits(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    const auto is_digit = [&](std::size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
-    const auto lower = [&](std::size_t k) { return static_cast<char>(s[k] | 0x20); };
-    const auto word = [&](std::size_t at, std::string_view w) {
-        if (n - at < w.size()) return false;
-        for (std::size_t k = 0; k < w.size(); ++k)
-            if (lower(at + k) != w[k]) return false;
-        return true;
-    };
-    if (i < n && !is_digit(i) && s[i] != '.') {
-        std::size_t at = i;
-        if (word(at, "infinity")) return at + 8 == n ? 1 : -1;
-        if (word(at, "inf")) return at + 3 == n ? 1 : -1;
-        if (word(at, "snan")) at += 4;
-        else if (word(at, "nan")) at += 3;
-        else return -1;
-        std::int64_t payload = 0;
-        for (; at < n; ++at, ++payload)
-            if (!is_digit(at)) return -1;
-        return std::max<std::int64_t>(payload, 1);
-    }
-    // Leading zeros are no part of the coefficient and are not counted:
-    // the reading range then depends on the value alone, so that every
-    // number read has a text form that reads back.
-    std::int64_t digits = 0, significant = 0;
-    const auto count = [&] {
-        ++digits;
-        if (significant > 0 || s[i] != '0') ++significant;
-    };
-    for (; is_digit(i); ++i) count();
-    if (i < n && s[i] == '.') {
-        ++i;
-        for (; is_digit(i); ++i) count();
-    }
-    if (digits == 0) return -1;
-    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-        if (!is_digit(i)) return -1;
-        while (is_digit(i)) ++i;
-    }
-    return i == n ? std::max<std::int64_t>(significant, 1) : -1;
-}
-
 // decNumber reads NUL-terminated text; short texts go through a stack buffer.
 template <class F>
 auto with_c_string(std::string_view text, F f) {
-    char small[128];
-    if (text.size() < sizeof small) {
-        std::memcpy(small, text.data(), text.size());
-        small[text.size()] = '\0';
-        return f(small);
+    char buf[128];
+    if (text.size() < sizeof buf) {
+        std::memcpy(buf, text.data(), text.size());
+        buf[text.size()] = '\0';
+        return f(buf);
     }
     const std::string copy(text);
     return f(copy.c_str());
@@ -302,87 +248,10 @@ inline void store(decimal& r, const small& s) {
 }
 
 // The to-scientific-string text of a finite number of up to 64 digits,
-// written straight from its units.
-// With `display` set, zeros at the end of a fraction go, and the point too
-// when no digit follows it (the display form); with `absolute` the sign is
-// left out.
+// or its display form (plain_numeral.hpp); false for anything else.
 bool append_small_text(std::string& out, const decNumber* x, bool display = false, bool absolute = false) {
-    const int n = x->digits;
-    if ((x->bits & DECSPECIAL) || n > 64) return false;
-    char digits[68];
-    const int units = (n + DECDPUN - 1) / DECDPUN;
-    int at = 0;
-    const int top = n - (units - 1) * DECDPUN;  // digits in the most significant unit
-    unsigned v = x->lsu[units - 1];
-    for (int k = top - 1; k >= 0; --k) {
-        digits[at + k] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    }
-    at += top;
-    // The three digits of every unit 0..999, four bytes apart.
-    struct unit_digits {
-        char text[4000];
-        constexpr unit_digits() : text() {
-            for (int v = 0; v < 1000; ++v) {
-                text[4 * v] = static_cast<char>('0' + v / 100);
-                text[4 * v + 1] = static_cast<char>('0' + v / 10 % 10);
-                text[4 * v + 2] = static_cast<char>('0' + v % 10);
-            }
-        }
-    };
-    static constexpr unit_digits table{};
-    for (int u = units - 2; u >= 0; --u) {
-        std::memcpy(digits + at, table.text + 4 * x->lsu[u], 4);  // the fourth byte is overwritten next
-        at += 3;
-    }
-    const std::int64_t e = x->exponent;
-    const std::int64_t adjusted = e + n - 1;
-    char buf[100];
-    char* p = buf;
-    if ((x->bits & DECNEG) && !absolute) *p++ = '-';
-    if (e <= 0 && adjusted >= -6) {
-        if (e == 0) {
-            std::memcpy(p, digits, static_cast<std::size_t>(n));
-            p += n;
-        } else {
-            const auto before = static_cast<int>(n + e);  // digits before the point
-            if (before > 0) {
-                std::memcpy(p, digits, static_cast<std::size_t>(before));
-                p += before;
-                *p++ = '.';
-                std::memcpy(p, digits + before, static_cast<std::size_t>(n - before));
-                p += n - before;
-            } else {
-                *p++ = '0';
-                *p++ = '.';
-                for (int k = 0; k < -before; ++k) *p++ = '0';
-                std::memcpy(p, digits, static_cast<std::size_t>(n));
-                p += n;
-            }
-            if (display) {
-                while (p[-1] == '0') --p;
-                if (p[-1] == '.') --p;
-            }
-        }
-    } else {
-        *p++ = digits[0];
-        if (n > 1) {
-            *p++ = '.';
-            std::memcpy(p, digits + 1, static_cast<std::size_t>(n - 1));
-            p += n - 1;
-        }
-        *p++ = 'E';
-        *p++ = adjusted < 0 ? '-' : '+';
-        char exp[24];
-        int len = 0;
-        for (std::uint64_t m = static_cast<std::uint64_t>(adjusted < 0 ? -adjusted : adjusted);; m /= 10) {
-            exp[len++] = static_cast<char>('0' + m % 10);
-            if (m < 10) break;
-        }
-        while (len) *p++ = exp[--len];
-    }
-    out.append(buf, static_cast<std::size_t>(p - buf));
-    return true;
+    if (x->bits & DECSPECIAL) return false;
+    return detail::append_units_text(out, x->lsu, x->digits, x->exponent, (x->bits & DECNEG) && !absolute, display);
 }
 
 }  // namespace
@@ -494,34 +363,40 @@ std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const conte
     return decnumber::divide(r, a, b, ctx);
 }
 
+namespace {
+
+// The leading digits of x·y (y as units) that long_product gives, in
+// `head` with the sign bits `bits`, for decNumber to round once under ctx.
+const decimal& long_head(decimal& head, const decNumber* x, const digit_unit* y, std::int32_t y_digits,
+                         std::int32_t y_exponent, std::uint8_t bits, const context& ctx) {
+    decNumber* h = reserve(head, std::min(ctx.digits, x->digits + y_digits) + 3);
+    const product_head cut = long_product(x->lsu, x->digits, y, y_digits, ctx.digits, h->lsu);
+    h->digits = cut.digits;
+    h->exponent = head_exponent(std::int64_t{x->exponent} + y_exponent, cut, ctx.digits, ctx.emin, ctx.emax);
+    h->bits = bits;
+    return head;
+}
+
+// A finite coefficient longer than the precision by more than
+// leading_margin digits rounds as its leading digits (those of x × 1) do.
+bool rounds_from_head(const decNumber* x, const context& ctx) {
+    return !(x->bits & DECSPECIAL) && x->digits > ctx.digits + leading_margin;
+}
+constexpr digit_unit one = 1;
+
+}  // namespace
+
 std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
     const decNumber* x = num(a);
     const decNumber* y = num(b);
     // Special values and zeros go the library's own way.
     if (((x->bits | y->bits) & DECSPECIAL) || decNumberIsZero(x) || decNumberIsZero(y))
         return decnumber::multiply(r, a, b, ctx);
-    // The product's leading digits, exact up to a sticky last digit; then
-    // decNumber's own plus performs the one rounding under the context, with
-    // the conditions, subnormal handling, clamping and overflow it applies
-    // to a product.
-    decimal exact;
-    decNumber* head = reserve(exact, std::min(ctx.digits, x->digits + y->digits) + 3);
-    const product_head cut = long_product(x->lsu, x->digits, y->lsu, y->digits, ctx.digits, head->lsu);
-    std::int64_t exponent = static_cast<std::int64_t>(x->exponent) + y->exponent + cut.shift;
-    // Far beyond the context's range only the side matters: any value above
-    // Emax overflows alike, and any below a tenth of the smallest subnormal
-    // rounds alike (to zero or to that subnormal, by the mode and the sign).
-    // Such exponents are brought to the edge, within decNumber's range.
-    const std::int64_t adjusted = exponent + cut.digits - 1;
-    const std::int64_t etiny = static_cast<std::int64_t>(ctx.emin) - ctx.digits + 1;
-    if (adjusted > ctx.emax) exponent += ctx.emax + 1 - adjusted;
-    if (adjusted < etiny - 2) exponent += etiny - 2 - adjusted;
-    head->digits = cut.digits;
-    head->exponent = static_cast<std::int32_t>(exponent);
-    head->bits = static_cast<std::uint8_t>((x->bits ^ y->bits) & DECNEG);
-    decContext c = make_context(ctx);
-    decNumberPlus(reserve(r, ctx.digits), num(exact), &c);
-    return c.status;
+    // decNumber's own plus performs the one rounding, with the conditions,
+    // subnormal handling, clamping and overflow it applies to a product.
+    decimal head;
+    const auto sign = static_cast<std::uint8_t>((x->bits ^ y->bits) & DECNEG);
+    return decnumber::plus(r, long_head(head, x, y->lsu, y->digits, y->exponent, sign, ctx), ctx);
 }
 
 std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
@@ -540,26 +415,6 @@ std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const con
     return decnumber::multiply(r, a, b, ctx);
 }
 
-namespace {
-
-// A coefficient longer than the precision by more than leading_margin
-// digits rounds as its leading digits and a sticky digit for the rest do
-// (long_product's head of a times 1): `head` gets those, at the same
-// adjusted exponent. False for shorter operands, special values and zeros.
-bool shorten_long(decimal& head, const decimal& a, const context& ctx) {
-    const decNumber* x = num(a);
-    if ((x->bits & DECSPECIAL) || x->digits <= ctx.digits + leading_margin) return false;
-    static constexpr digit_unit one = 1;
-    decNumber* h = reserve(head, ctx.digits + 3);
-    const product_head cut = long_product(x->lsu, x->digits, &one, 1, ctx.digits, h->lsu);
-    h->digits = cut.digits;
-    h->exponent = static_cast<std::int32_t>(x->exponent + cut.shift);
-    h->bits = x->bits;
-    return true;
-}
-
-}  // namespace
-
 std::uint32_t square(decimal& r, const decimal& a, const context& ctx) {
     // A zero's power is 0 with exponent 0, then fitted to the context like
     // any result (a clamping context with a small emax clamps it).
@@ -574,8 +429,10 @@ std::uint32_t minus(decimal& r, const decimal& a, const context& ctx) {
         store(r, z);
         return status;
     }
-    decimal head;
-    if (shorten_long(head, a, ctx)) return decnumber::minus(r, head, ctx);
+    if (const decNumber* x = num(a); rounds_from_head(x, ctx)) {
+        decimal head;
+        return decnumber::minus(r, long_head(head, x, &one, 1, 0, x->bits, ctx), ctx);
+    }
     return decnumber::minus(r, a, ctx);
 }
 
@@ -586,8 +443,10 @@ std::uint32_t plus(decimal& r, const decimal& a, const context& ctx) {
         store(r, z);
         return status;
     }
-    decimal head;
-    if (shorten_long(head, a, ctx)) return decnumber::plus(r, head, ctx);
+    if (const decNumber* x = num(a); rounds_from_head(x, ctx)) {
+        decimal head;
+        return decnumber::plus(r, long_head(head, x, &one, 1, 0, x->bits, ctx), ctx);
+    }
     return decnumber::plus(r, a, ctx);
 }
 
@@ -628,21 +487,17 @@ bool try_read_decimal(decimal& r, std::string_view text) {
             return true;
         }
     }
-    {
-        // A long plain numeral whose exponents lie well inside decNumber's
-        // range (nothing there is subnormal or clamped): its digits straight
-        // into units. (A short text read_small declined is a special value,
-        // has a long exponent or is no numeral.)
-        plain_numeral n;
-        if (text.size() > small_digits && parse_plain(text, n) && n.digits <= max_exponent && n.exponent >= -max_exponent &&
-            n.exponent + n.digits - 1 <= max_exponent) {
-            decNumber* out = reserve(r, static_cast<std::int32_t>(n.digits));
-            out->digits = static_cast<std::int32_t>(n.digits);
-            out->exponent = static_cast<std::int32_t>(n.exponent);
-            out->bits = n.negative ? DECNEG : 0;
-            plain_units(n, out->lsu);
-            return true;
-        }
+    // A long plain numeral: its digits straight into units. (A short text
+    // that read_small declined is a special value, has a long exponent or
+    // is no numeral.)
+    plain_numeral n;
+    if (text.size() > small_digits && parse_plain(text, n)) {
+        decNumber* out = reserve(r, static_cast<std::int32_t>(n.digits));
+        out->digits = static_cast<std::int32_t>(n.digits);
+        out->exponent = static_cast<std::int32_t>(n.exponent);
+        out->bits = n.negative ? DECNEG : 0;
+        plain_units(n, out->lsu);
+        return true;
     }
     // Special values and the edges of the range: decNumber's reading.
     return read_exactly(r, text) == reading::read;

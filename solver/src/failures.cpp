@@ -3,37 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "utf8.hpp"
+
 namespace quadratic {
 
 namespace {
-
-// Length of the UTF-8 sequence starting at s[i] and its code point, or 0 when
-// the bytes there are no valid sequence.
-std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    std::size_t n = 0;
-    char32_t min = 0;
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-        n = 2, cp = c & 0x1F, min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3, cp = c & 0x0F, min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4, cp = c & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
 
 // Characters that would break a one-line description or reorder its text.
 bool needs_escape(char32_t cp) {
@@ -55,7 +29,7 @@ std::string quote(std::string_view text) {
             break;
         }
         char32_t cp = 0;
-        const std::size_t n = utf8_sequence(text, i, cp);
+        const std::size_t n = detail::utf8_sequence(text, i, cp);
         if (n == 0) {
             std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(text[i]));
             out += buf;

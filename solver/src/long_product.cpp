@@ -184,4 +184,14 @@ product_head long_product(const digit_unit* x, std::int32_t x_digits, const digi
     }
 }
 
+std::int32_t head_exponent(std::int64_t exponent, const product_head& head, std::int32_t precision, std::int32_t emin,
+                           std::int32_t emax) {
+    exponent += head.shift;
+    const std::int64_t adjusted = exponent + head.digits - 1;
+    const std::int64_t etiny = std::int64_t{emin} - precision + 1;
+    if (adjusted > emax) exponent += emax + 1 - adjusted;
+    if (adjusted < etiny - 2) exponent += etiny - 2 - adjusted;
+    return static_cast<std::int32_t>(exponent);
+}
+
 }  // namespace quadratic::detail

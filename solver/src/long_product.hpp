@@ -63,6 +63,16 @@ inline constexpr std::int32_t leading_margin = 12;
 product_head long_product(const digit_unit* x, std::int32_t x_digits, const digit_unit* y, std::int32_t y_digits,
                           std::int32_t precision, digit_unit* out);
 
+// The exponent for a head of a product whose operands' exponents add up to
+// `exponent`: exponent + head.shift, unless that lies far beyond the range
+// of a context of `precision` digits and exponents emin…emax. There only
+// the side matters: any value above Emax overflows alike, and any below a
+// tenth of the smallest subnormal rounds alike (to zero or to that
+// subnormal, by the mode and the sign); such exponents are brought to the
+// edge, within decNumber's range.
+std::int32_t head_exponent(std::int64_t exponent, const product_head& head, std::int32_t precision, std::int32_t emin,
+                           std::int32_t emax);
+
 }  // namespace quadratic::detail
 
 #endif  // QUADRATIC_LONG_PRODUCT_HPP

@@ -220,10 +220,23 @@ template <class T>
     return stop::none;
 }
 
-// The failure of a coefficient that did not read: reading it again with
-// the throwing reader raises what the reader diagnoses.
+// The reader's diagnosis of a text it refused, thrown.
+[[noreturn]] void throw_read_failure(std::string_view text, const decimal*) { detail::throw_read_failure(text); }
+[[noreturn]] void throw_read_failure(std::string_view text, const rational*) {
+    detail::read_outcome outcome;
+    {
+        rational r;
+        outcome = detail::try_read_rational(r, text);
+    }
+    detail::throw_read_failure(text, outcome);
+}
+
+// The failure of a coefficient that did not read: a text's straight from
+// the reader's diagnosis, a number's by reading its text again.
 template <class T>
 [[noreturn]] void raise_unreadable(const coefficient& c) {
+    if (const auto* text = std::get_if<std::string_view>(&c.value))
+        throw_read_failure(*text, static_cast<T*>(nullptr));
     coefficient_as<T>(c);
     detail::throw_invalid_operation();  // not reached: the reading failed before
 }

@@ -83,14 +83,10 @@ void append_res(std::string& out, const solution& res, std::string_view var) {
             append_display(out, res.Xs[0]);
             out += '\n';
             break;
-        default:
-            for (std::size_t i = 0; i < res.Xs.size(); ++i) {
+        default:  // two: discriminant gives no more
+            for (std::size_t i = 0; i < 2; ++i) {
                 out.append(var);
-                if (i < 9) {
-                    out += static_cast<char>('1' + i);
-                } else {
-                    out += std::to_string(i + 1);
-                }
+                out += static_cast<char>('1' + i);
                 out.append(" = ");
                 append_display(out, res.Xs[i]);
                 out += '\n';
