@@ -52,15 +52,13 @@ decimal in_context(operation op, const decimal& a, const decimal& b) {
 }
 
 void dec_add(benchmark::State& state) {
-    if (!expect(state, to_text(in_context(add, dec_x(), dec_y())) == "-9876541.976419764197641976420", "add"))
-        return;
+    if (!expect(state, to_text(in_context(add, dec_x(), dec_y())) == "-9876541.976419764197641976420", "add")) return;
     for (auto _ : state) benchmark::DoNotOptimize(in_context(add, dec_x(), dec_y()));
 }
 BENCHMARK(dec_add);
 
 void dec_multiply(benchmark::State& state) {
-    if (!expect(state, to_text(in_context(multiply, dec_x(), dec_y())) == "-12193263.11370217952261850326",
-                "multiply"))
+    if (!expect(state, to_text(in_context(multiply, dec_x(), dec_y())) == "-12193263.11370217952261850326", "multiply"))
         return;
     for (auto _ : state) benchmark::DoNotOptimize(in_context(multiply, dec_x(), dec_y()));
 }

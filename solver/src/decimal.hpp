@@ -1,6 +1,9 @@
 // The decimal floating-point layer: the `Dec` kind's arithmetic, after the
 // General Decimal Arithmetic standard. decimal.cpp wraps the decNumber
-// library and is the only file that includes its headers.
+// library and is the only file that includes its headers; the fast paths
+// for small coefficients are in small_decimal.cpp, the product of long
+// coefficients in long_product.cpp, the numeric-string syntax in
+// numeral.cpp.
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
 

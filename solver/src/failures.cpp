@@ -106,8 +106,7 @@ void throw_division_by_zero() {
 }
 
 void throw_zero_by_zero() {
-    throw made(failure::invalid_operation,
-               "Недопустима операція 0/0: 2·a дорівнює нулю, тож рівняння не квадратне");
+    throw made(failure::invalid_operation, "Недопустима операція 0/0: 2·a дорівнює нулю, тож рівняння не квадратне");
 }
 
 void throw_invalid_operation() {

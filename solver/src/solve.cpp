@@ -235,8 +235,7 @@ template <class T>
 // the reader's diagnosis, a number's by reading its text again.
 template <class T>
 [[noreturn]] void raise_unreadable(const coefficient& c) {
-    if (const auto* text = std::get_if<std::string_view>(&c.value))
-        throw_read_failure(*text, static_cast<T*>(nullptr));
+    if (const auto* text = std::get_if<std::string_view>(&c.value)) throw_read_failure(*text, static_cast<T*>(nullptr));
     coefficient_as<T>(c);
     detail::throw_invalid_operation();  // not reached: the reading failed before
 }

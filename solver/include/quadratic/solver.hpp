@@ -197,8 +197,8 @@ QUADRATIC_API std::string to_multipliers(const number& a, const std::vector<numb
 // What went wrong; the description (what()) says it in words.
 enum class failure : unsigned char {
     unreadable,         // a text that is no number of the kind
-    division_by_zero,   // 2·a is zero
-    invalid_operation,  // NaN, 0/0, ∞ − ∞, ∞ · 0 and the like
+    division_by_zero,   // 2·a is zero (in Dec: and the dividend is not)
+    invalid_operation,  // NaN, 0/0 (a zero 2·a under a zero dividend), ∞ − ∞, ∞ · 0 and the like
     overflow,           // a result beyond the decimal exponent range
     beyond_double,      // a rational D beyond the range of doubles
     input,              // a line the console cannot take (too few fields, ...)
