@@ -1,9 +1,10 @@
 // The decimal floating-point layer: the `Dec` kind's arithmetic, after the
 // General Decimal Arithmetic standard. decimal.cpp wraps the decNumber
 // library and is the only file that includes its headers; the fast paths
-// for small coefficients are in small_decimal.cpp, the product of long
-// coefficients in long_product.cpp, the numeric-string syntax in
-// numeral.cpp.
+// for small coefficients are in small_decimal.cpp, products and roundings
+// of long coefficients from their leading digits in long_product.cpp, the
+// numeric-string syntax in numeral.cpp, long numerals read into units (and
+// short coefficients written from them) in plain_numeral.cpp.
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
 
