@@ -128,8 +128,9 @@ void discriminant_frc(benchmark::State& state) {
 }
 BENCHMARK(discriminant_frc);
 
-// Products of two coefficients of state.range(0) digits each, by both
-// methods: where they cross sets detail::product_crossover.
+// Products of two coefficients of state.range(0) digits each: decNumber's
+// schoolbook product, and the product through GMP integers, which takes
+// them from their leading digits.
 decimal long_operand(std::int64_t digits, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
     // A point after the third digit keeps the values moderate.
@@ -165,7 +166,28 @@ void long_square(benchmark::State& state) {
         benchmark::DoNotOptimize(square(r, b, dec_context));
     }
 }
-BENCHMARK(long_square)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(long_square)->Arg(10000)->Arg(1000000)->Arg(4000000)->Unit(benchmark::kMicrosecond);
+
+// The worst case: (10 − 10^(1−n))·(1 + 10^(1−n)), just above 10 by
+// less than any leading part of the operands can see, so that the digits
+// taken double up to the whole operands.
+void long_product_undecided(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::string nines(n + 1, '9'), one(n + 1, '0');
+    nines[1] = '.';
+    one[0] = '1';
+    one[1] = '.';
+    one[n] = '1';
+    const decimal a = read_decimal(nines), b = read_decimal(one);
+    decimal r;
+    multiply_by_integers(r, a, b, dec_context);
+    if (!expect(state, to_text(r) == "10.00000000000000000000000000", "undecided product")) return;
+    for (auto _ : state) {
+        decimal p;
+        benchmark::DoNotOptimize(multiply_by_integers(p, a, b, dec_context));
+    }
+}
+BENCHMARK(long_product_undecided)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

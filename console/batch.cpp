@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,12 +95,30 @@ void resize(line_reader& r, std::size_t capacity) {
     r.capacity = capacity;
 }
 
+// A long line needs blocks of megabytes (the line itself, its numbers, the
+// report); by default the allocator maps each anew and hands it back when
+// freed, so that every long line faults its pages in afresh (a third of the
+// time of lines of a million digits). From the first line longer than the
+// buffer on, blocks up to 32 MiB come from the heap instead, and up to
+// 64 MiB of it freed stays for the next line. (Not from the start: short
+// lines run a little faster with the allocator's own settings.)
+void keep_freed_memory() {
+    static bool kept = false;
+    if (kept) return;
+    kept = true;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 // Makes room for a read of at least min_read bytes, or for the rest of a
 // line up to max_capacity.
 void make_room(line_reader& r) {
     if (r.capacity - r.end >= min_read) return;
     compact(r);
-    if (r.capacity - r.end < min_read && r.capacity < max_capacity) resize(r, std::min(r.capacity * 2, max_capacity));
+    if (r.capacity - r.end < min_read && r.capacity < max_capacity) {
+        keep_freed_memory();
+        resize(r, std::min(r.capacity * 2, max_capacity));
+    }
 }
 
 // Reads and drops the rest of an over-long line, a small buffer at a time.

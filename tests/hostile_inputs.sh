@@ -156,6 +156,14 @@ row "coefficient of 3 MB, Dec (report)" make_dec_3mb \
 make_dec_3mb_overflow() { printf '1 '; digits 3000000; printf ' 1\n1 2 1\n'; }
 row "coefficient of 3 MB, Dec (D overflows)" make_dec_3mb_overflow expect_failure '^Переповнення'
 
+# Exponents that add up beyond 10^9 in b²: the product still comes from
+# leading digits (decNumber's own product of 3,000,000 digits takes minutes).
+make_dec_3mb_wide() { printf '1 '; digits 3000000; printf 'E+600000000 1\n1 2 1\n'; }
+row "coefficient of 3 MB times 10^600000000, Dec" make_dec_3mb_wide expect_failure '^Переповнення'
+make_dec_3mb_tiny() { printf '1 '; digits 3000000; printf 'E-600000000 -1\n1 2 1\n'; }
+row "coefficient of 3 MB times 10^-600000000, Dec" make_dec_3mb_tiny \
+    expect_report "D = 4" "√D = 2" "x1 = 1" "x2 = -1" "" "(x - 1)(x + 1)"
+
 make_frc_3mb() { printf '1 0.'; digits 3000000; printf ' -1 -f\n1 2 1\n'; }
 row "coefficient of 3 MB, Frc (report of 36 MB)" make_frc_3mb \
     expect_report "D = 40986960440108935861883449099987615" "√D = 253065457318201/125000000000000" "x1 = 1710364393186628676153735" \

@@ -15,6 +15,7 @@
 #include "failures.hpp"
 #include "long_product.hpp"
 #include "numeral.hpp"
+#include "plain_numeral.hpp"
 #include "small_decimal.hpp"
 
 extern "C" {
@@ -247,87 +248,10 @@ inline void store(decimal& r, const small& s) {
 }
 
 // The to-scientific-string text of a finite number of up to 64 digits,
-// written straight from its units.
-// With `display` set, zeros at the end of a fraction go, and the point too
-// when no digit follows it (the display form); with `absolute` the sign is
-// left out.
+// or its display form (plain_numeral.hpp); false for anything else.
 bool append_small_text(std::string& out, const decNumber* x, bool display = false, bool absolute = false) {
-    const int n = x->digits;
-    if ((x->bits & DECSPECIAL) || n > 64) return false;
-    char digits[68];
-    const int units = (n + DECDPUN - 1) / DECDPUN;
-    int at = 0;
-    const int top = n - (units - 1) * DECDPUN;  // digits in the most significant unit
-    unsigned v = x->lsu[units - 1];
-    for (int k = top - 1; k >= 0; --k) {
-        digits[at + k] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    }
-    at += top;
-    // The three digits of every unit 0..999, four bytes apart.
-    struct unit_digits {
-        char text[4000];
-        constexpr unit_digits() : text() {
-            for (int v = 0; v < 1000; ++v) {
-                text[4 * v] = static_cast<char>('0' + v / 100);
-                text[4 * v + 1] = static_cast<char>('0' + v / 10 % 10);
-                text[4 * v + 2] = static_cast<char>('0' + v % 10);
-            }
-        }
-    };
-    static constexpr unit_digits table{};
-    for (int u = units - 2; u >= 0; --u) {
-        std::memcpy(digits + at, table.text + 4 * x->lsu[u], 4);  // the fourth byte is overwritten next
-        at += 3;
-    }
-    const std::int64_t e = x->exponent;
-    const std::int64_t adjusted = e + n - 1;
-    char buf[100];
-    char* p = buf;
-    if ((x->bits & DECNEG) && !absolute) *p++ = '-';
-    if (e <= 0 && adjusted >= -6) {
-        if (e == 0) {
-            std::memcpy(p, digits, static_cast<std::size_t>(n));
-            p += n;
-        } else {
-            const auto before = static_cast<int>(n + e);  // digits before the point
-            if (before > 0) {
-                std::memcpy(p, digits, static_cast<std::size_t>(before));
-                p += before;
-                *p++ = '.';
-                std::memcpy(p, digits + before, static_cast<std::size_t>(n - before));
-                p += n - before;
-            } else {
-                *p++ = '0';
-                *p++ = '.';
-                for (int k = 0; k < -before; ++k) *p++ = '0';
-                std::memcpy(p, digits, static_cast<std::size_t>(n));
-                p += n;
-            }
-            if (display) {
-                while (p[-1] == '0') --p;
-                if (p[-1] == '.') --p;
-            }
-        }
-    } else {
-        *p++ = digits[0];
-        if (n > 1) {
-            *p++ = '.';
-            std::memcpy(p, digits + 1, static_cast<std::size_t>(n - 1));
-            p += n - 1;
-        }
-        *p++ = 'E';
-        *p++ = adjusted < 0 ? '-' : '+';
-        char exp[24];
-        int len = 0;
-        for (std::uint64_t m = static_cast<std::uint64_t>(adjusted < 0 ? -adjusted : adjusted);; m /= 10) {
-            exp[len++] = static_cast<char>('0' + m % 10);
-            if (m < 10) break;
-        }
-        while (len) *p++ = exp[--len];
-    }
-    out.append(buf, static_cast<std::size_t>(p - buf));
-    return true;
+    if (x->bits & DECSPECIAL) return false;
+    return detail::append_units_text(out, x->lsu, x->digits, x->exponent, (x->bits & DECNEG) && !absolute, display);
 }
 
 }  // namespace
@@ -439,28 +363,40 @@ std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const conte
     return decnumber::divide(r, a, b, ctx);
 }
 
+namespace {
+
+// The leading digits of x·y (y as units) that long_product gives, in
+// `head` with the sign bits `bits`, for decNumber to round once under ctx.
+const decimal& long_head(decimal& head, const decNumber* x, const digit_unit* y, std::int32_t y_digits,
+                         std::int32_t y_exponent, std::uint8_t bits, const context& ctx) {
+    decNumber* h = reserve(head, std::min(ctx.digits, x->digits + y_digits) + 3);
+    const product_head cut = long_product(x->lsu, x->digits, y, y_digits, ctx.digits, h->lsu);
+    h->digits = cut.digits;
+    h->exponent = head_exponent(std::int64_t{x->exponent} + y_exponent, cut, ctx.digits, ctx.emin, ctx.emax);
+    h->bits = bits;
+    return head;
+}
+
+// A finite coefficient longer than the precision by more than
+// leading_margin digits rounds as its leading digits (those of x × 1) do.
+bool rounds_from_head(const decNumber* x, const context& ctx) {
+    return !(x->bits & DECSPECIAL) && x->digits > ctx.digits + leading_margin;
+}
+constexpr digit_unit one = 1;
+
+}  // namespace
+
 std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
     const decNumber* x = num(a);
     const decNumber* y = num(b);
-    // Special values, zeros and exponents near the edge of decNumber's
-    // 31-bit range go the library's own way.
-    const std::int64_t exponent = static_cast<std::int64_t>(x->exponent) + y->exponent;
-    if (((x->bits | y->bits) & DECSPECIAL) || decNumberIsZero(x) || decNumberIsZero(y) ||
-        exponent > 1000000000 || exponent < -1000000000)
+    // Special values and zeros go the library's own way.
+    if (((x->bits | y->bits) & DECSPECIAL) || decNumberIsZero(x) || decNumberIsZero(y))
         return decnumber::multiply(r, a, b, ctx);
-    // The product's leading digits, exact up to a sticky last digit; then
-    // decNumber's own plus performs the one rounding under the context, with
-    // the conditions, subnormal handling, clamping and overflow it applies
-    // to a product.
-    decimal exact;
-    decNumber* head = reserve(exact, std::min(ctx.digits, x->digits + y->digits) + 3);
-    const product_head cut = long_product(x->lsu, x->digits, y->lsu, y->digits, ctx.digits, head->lsu);
-    head->digits = cut.digits;
-    head->exponent = static_cast<std::int32_t>(exponent + cut.shift);
-    head->bits = static_cast<std::uint8_t>((x->bits ^ y->bits) & DECNEG);
-    decContext c = make_context(ctx);
-    decNumberPlus(reserve(r, ctx.digits), num(exact), &c);
-    return c.status;
+    // decNumber's own plus performs the one rounding, with the conditions,
+    // subnormal handling, clamping and overflow it applies to a product.
+    decimal head;
+    const auto sign = static_cast<std::uint8_t>((x->bits ^ y->bits) & DECNEG);
+    return decnumber::plus(r, long_head(head, x, y->lsu, y->digits, y->exponent, sign, ctx), ctx);
 }
 
 std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
@@ -470,7 +406,11 @@ std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const con
         store(r, z);
         return status;
     }
-    if (num(a)->digits >= product_crossover && num(b)->digits >= product_crossover)
+    // A long operand: the product from leading digits. Two coefficients
+    // both long enough: GMP's product beats decNumber's.
+    const std::int32_t longest = std::max(num(a)->digits, num(b)->digits);
+    if (longest > ctx.digits + leading_margin ||
+        (num(a)->digits >= product_crossover && num(b)->digits >= product_crossover))
         return multiply_by_integers(r, a, b, ctx);
     return decnumber::multiply(r, a, b, ctx);
 }
@@ -489,6 +429,10 @@ std::uint32_t minus(decimal& r, const decimal& a, const context& ctx) {
         store(r, z);
         return status;
     }
+    if (const decNumber* x = num(a); rounds_from_head(x, ctx)) {
+        decimal head;
+        return decnumber::minus(r, long_head(head, x, &one, 1, 0, x->bits, ctx), ctx);
+    }
     return decnumber::minus(r, a, ctx);
 }
 
@@ -498,6 +442,10 @@ std::uint32_t plus(decimal& r, const decimal& a, const context& ctx) {
     if (small_context(ctx) && load(num(a), x) && small_sign_op(z, x, false, ctx, status)) {
         store(r, z);
         return status;
+    }
+    if (const decNumber* x = num(a); rounds_from_head(x, ctx)) {
+        decimal head;
+        return decnumber::plus(r, long_head(head, x, &one, 1, 0, x->bits, ctx), ctx);
     }
     return decnumber::plus(r, a, ctx);
 }
@@ -539,6 +487,19 @@ bool try_read_decimal(decimal& r, std::string_view text) {
             return true;
         }
     }
+    // A long plain numeral: its digits straight into units. (A short text
+    // that read_small declined is a special value, has a long exponent or
+    // is no numeral.)
+    plain_numeral n;
+    if (text.size() > small_digits && parse_plain(text, n)) {
+        decNumber* out = reserve(r, static_cast<std::int32_t>(n.digits));
+        out->digits = static_cast<std::int32_t>(n.digits);
+        out->exponent = static_cast<std::int32_t>(n.exponent);
+        out->bits = n.negative ? DECNEG : 0;
+        plain_units(n, out->lsu);
+        return true;
+    }
+    // Special values and the edges of the range: decNumber's reading.
     return read_exactly(r, text) == reading::read;
 }
 

@@ -1,9 +1,10 @@
 // The decimal floating-point layer: the `Dec` kind's arithmetic, after the
 // General Decimal Arithmetic standard. decimal.cpp wraps the decNumber
 // library and is the only file that includes its headers; the fast paths
-// for small coefficients are in small_decimal.cpp, the product of long
-// coefficients in long_product.cpp, the numeric-string syntax in
-// numeral.cpp.
+// for small coefficients are in small_decimal.cpp, products and roundings
+// of long coefficients from their leading digits in long_product.cpp, the
+// numeric-string syntax in numeral.cpp, long numerals read into units (and
+// short coefficients written from them) in plain_numeral.cpp.
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
 
@@ -71,11 +72,15 @@ std::uint32_t plus(decimal& r, const decimal& a, const context& ctx);
 // gives the correctly rounded a × a, as `multiply` computes it.
 //   0.00 → 0, -0E+5 → 0, 1.50 → 2.2500, -3 → 9, Infinity → Infinity
 std::uint32_t square(decimal& r, const decimal& a, const context& ctx);
-// Multiplication always through exact GMP integers; `multiply` takes this
-// way when both coefficients are long. The same value, exponent and
+// Multiplication through GMP integers (long_product.hpp: the product's
+// leading digits from the operands' leading digits, or from all of them
+// when those do not settle it), whatever the operands' length; `multiply`
+// takes this way when an operand is longer than the precision by more than
+// leading_margin digits, or both are long. The same value, exponent and
 // conditions as decnumber::multiply.
 std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& b, const context& ctx);
-// Both coefficients at least this long go through GMP (measured crossover).
+// Both coefficients at least this long go through GMP (measured crossover
+// of the exact products).
 inline constexpr std::int32_t product_crossover = 512;
 
 // The standard's compare: r is -1, 0, 1 or NaN.

@@ -30,6 +30,10 @@ struct product_head {
     std::int64_t shift;
 };
 
+// Operands longer than the precision and this many digits more are taken
+// from their leading digits.
+inline constexpr std::int32_t leading_margin = 12;
+
 // The product of the coefficients x (x_digits digits) and y (y_digits
 // digits), both nonzero and without leading zeros, shortened for rounding
 // to `precision` digits (precision ≥ 1).
@@ -43,15 +47,31 @@ struct product_head {
 // when the result is subnormal and rounds at a higher digit, exactly as the
 // whole product does, with the same inexact and rounded conditions.
 //
-//   999 × 999, precision 28        → 998001, shift 0 (the whole product)
-//   (10^40 + 1) × 3, precision 2   → 3001, shift 37, or 30001, shift 36: the
-//                                    leading digits 300 or 3000, exact, then
-//                                    1 for the cut digits 0…03, not all zero
+//   999 × 999, precision 28         → 998001, shift 0
+//   (10^40 + 1) × 3, precision 2   → 30001 (3000 exact, then the sticky 1), shift 36
+//   (10^30 − 1)², precision 2      → 9991 (999 exact, then the sticky 1), shift 56
+//   1000 × 5000, precision 2       → 5000 (the zeros below set aside), shift 3
 //
-// x and y may be the same array (a square). Throws std::bad_alloc when
-// memory runs out.
+// The product is taken from the operands' first precision + leading_margin
+// digits when that settles its leading digits, which it does but for
+// products within a few units of the last such digit of a boundary, and
+// from more digits, up to all of them, when not: in time independent of
+// the operands' length for almost all of them, and for the rest in about
+// a third more time than the exact product at most. Trailing zeros are
+// counted, never converted. x and y may be the same array (a square). Throws
+// std::bad_alloc when memory runs out.
 product_head long_product(const digit_unit* x, std::int32_t x_digits, const digit_unit* y, std::int32_t y_digits,
                           std::int32_t precision, digit_unit* out);
+
+// The exponent for a head of a product whose operands' exponents add up to
+// `exponent`: exponent + head.shift, unless that lies far beyond the range
+// of a context of `precision` digits and exponents emin…emax. There only
+// the side matters: any value above Emax overflows alike, and any below a
+// tenth of the smallest subnormal rounds alike (to zero or to that
+// subnormal, by the mode and the sign); such exponents are brought to the
+// edge, within decNumber's range.
+std::int32_t head_exponent(std::int64_t exponent, const product_head& head, std::int32_t precision, std::int32_t emin,
+                           std::int32_t emax);
 
 }  // namespace quadratic::detail
 

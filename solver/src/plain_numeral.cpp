@@ -1,0 +1,188 @@
+// Plain decimal numerals read straight into units: one pass to check the
+// syntax and find the digits (eight bytes at a time), one to write the
+// units, three digits at a time from the end. And the text of a short
+// coefficient written straight from its units, three digits from a table.
+#include "plain_numeral.hpp"
+
+#include <cstring>
+#include <string>
+
+namespace quadratic::detail {
+
+namespace {
+
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// The first byte from p on that is not a digit.
+const char* skip_digits(const char* p, const char* end) {
+    // Eight bytes are digits when each has the high half 3 both as it is
+    // and with 6 added ('9' + 6 is 0x3F, ':' + 6 is 0x40); no sum carries
+    // into the next byte once the first test holds.
+    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if ((w & high) != threes || ((w + 0x0606060606060606ull) & high) != threes) break;
+        p += 8;
+    }
+    while (p != end && is_digit(*p)) ++p;
+    return p;
+}
+
+const char* skip_zeros(const char* p, const char* end) {
+    while (p != end && *p == '0') ++p;
+    return p;
+}
+
+std::string_view span(const char* first, const char* last) { return {first, static_cast<std::size_t>(last - first)}; }
+
+}  // namespace
+
+bool parse_plain(std::string_view text, plain_numeral& n) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    n = plain_numeral{};
+    if (p != end && (*p == '+' || *p == '-')) n.negative = *p++ == '-';
+    const char* const whole = p;
+    p = skip_digits(p, end);
+    const char* const whole_end = p;
+    const char* fraction = p;
+    if (p != end && *p == '.') {
+        fraction = ++p;
+        p = skip_digits(p, end);
+    }
+    const char* const fraction_end = p;
+    if (whole_end == whole && fraction_end == fraction) return false;
+
+    std::int64_t exponent = 0;
+    if (p != end) {
+        if (*p != 'e' && *p != 'E') return false;
+        ++p;
+        bool negative = false;
+        if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+        const char* const first = p;
+        const char* const significant = skip_zeros(p, end);
+        p = skip_digits(significant, end);
+        if (p != end || p == first || p - significant > 9) return false;
+        for (const char* d = significant; d != p; ++d) exponent = exponent * 10 + (*d - '0');
+        if (negative) exponent = -exponent;
+    }
+
+    const char* const lead = skip_zeros(whole, whole_end);
+    n.whole = span(lead, whole_end);
+    n.fraction = span(lead == whole_end ? skip_zeros(fraction, fraction_end) : fraction, fraction_end);
+    n.digits = static_cast<std::int64_t>(n.whole.size() + n.fraction.size());
+    if (n.digits == 0) n.digits = 1;
+    n.exponent = exponent - (fraction_end - fraction);
+    constexpr std::int64_t limit = 999999999;
+    return n.exponent >= -limit && n.exponent + n.digits - 1 <= limit;
+}
+
+void plain_units(const plain_numeral& n, digit_unit* out) {
+    digit_unit* u = out;
+    unsigned partial = 0, weight = 1;  // the unit being filled and its next digit's weight
+    const auto backwards = [&](std::string_view digits) {
+        const char* const first = digits.data();
+        const char* p = first + digits.size();
+        while (p != first) {
+            if (weight == 1) {
+                for (; p - first >= 3; p -= 3)
+                    *u++ = static_cast<digit_unit>((p[-3] - '0') * 100 + (p[-2] - '0') * 10 + (p[-1] - '0'));
+                if (p == first) break;
+            }
+            partial += static_cast<unsigned>(*--p - '0') * weight;
+            weight *= 10;
+            if (weight == 1000) {
+                *u++ = static_cast<digit_unit>(partial);
+                partial = 0;
+                weight = 1;
+            }
+        }
+    };
+    backwards(n.fraction);
+    backwards(n.whole);
+    // The top unit when partly filled, or the one unit of a zero.
+    if (weight != 1 || u == out) *u = static_cast<digit_unit>(partial);
+}
+
+bool append_units_text(std::string& out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
+                       bool negative, bool display) {
+    const int n = digits;
+    if (n > 64) return false;
+    char figures[68];
+    const int count = (n + digits_per_unit - 1) / digits_per_unit;
+    int at = 0;
+    const int top = n - (count - 1) * digits_per_unit;  // digits in the most significant unit
+    unsigned v = units[count - 1];
+    for (int k = top - 1; k >= 0; --k) {
+        figures[at + k] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    at += top;
+    // The three digits of every unit 0..999, four bytes apart.
+    struct unit_digits {
+        char text[4000];
+        constexpr unit_digits() : text() {
+            for (int v = 0; v < 1000; ++v) {
+                text[4 * v] = static_cast<char>('0' + v / 100);
+                text[4 * v + 1] = static_cast<char>('0' + v / 10 % 10);
+                text[4 * v + 2] = static_cast<char>('0' + v % 10);
+            }
+        }
+    };
+    static constexpr unit_digits table{};
+    for (int u = count - 2; u >= 0; --u) {
+        std::memcpy(figures + at, table.text + 4 * units[u], 4);  // the fourth byte is overwritten next
+        at += 3;
+    }
+    const std::int64_t e = exponent;
+    const std::int64_t adjusted = e + n - 1;
+    char buf[100];
+    char* p = buf;
+    if (negative) *p++ = '-';
+    if (e <= 0 && adjusted >= -6) {
+        if (e == 0) {
+            std::memcpy(p, figures, static_cast<std::size_t>(n));
+            p += n;
+        } else {
+            const auto before = static_cast<int>(n + e);  // digits before the point
+            if (before > 0) {
+                std::memcpy(p, figures, static_cast<std::size_t>(before));
+                p += before;
+                *p++ = '.';
+                std::memcpy(p, figures + before, static_cast<std::size_t>(n - before));
+                p += n - before;
+            } else {
+                *p++ = '0';
+                *p++ = '.';
+                for (int k = 0; k < -before; ++k) *p++ = '0';
+                std::memcpy(p, figures, static_cast<std::size_t>(n));
+                p += n;
+            }
+            if (display) {
+                while (p[-1] == '0') --p;
+                if (p[-1] == '.') --p;
+            }
+        }
+    } else {
+        *p++ = figures[0];
+        if (n > 1) {
+            *p++ = '.';
+            std::memcpy(p, figures + 1, static_cast<std::size_t>(n - 1));
+            p += n - 1;
+        }
+        *p++ = 'E';
+        *p++ = adjusted < 0 ? '-' : '+';
+        char exp[24];
+        int len = 0;
+        for (std::uint64_t m = static_cast<std::uint64_t>(adjusted < 0 ? -adjusted : adjusted);; m /= 10) {
+            exp[len++] = static_cast<char>('0' + m % 10);
+            if (m < 10) break;
+        }
+        while (len) *p++ = exp[--len];
+    }
+    out.append(buf, static_cast<std::size_t>(p - buf));
+    return true;
+}
+
+}  // namespace quadratic::detail

@@ -1,0 +1,60 @@
+// Plain decimal numerals of any length read straight into units, and
+// short ones written from them.
+//
+// A plain numeral is an optional sign, digits with an optional decimal
+// point (at least one digit on one side of it), and an optional exponent:
+// e or E, an optional sign and digits. Its value is read exactly: the
+// coefficient is every digit after the leading zeros, the exponent the one
+// written less the digits after the point.
+//
+//   "-0012.50"   → negative, coefficient 1250, exponent -2
+//   ".5e+3"      → coefficient 5, exponent 2
+//   "000"        → coefficient 0, exponent 0
+//
+// Nothing here knows decNumber: the coefficient is written as units of
+// three digits, least significant first (long_product.hpp's layout).
+#ifndef QUADRATIC_PLAIN_NUMERAL_HPP
+#define QUADRATIC_PLAIN_NUMERAL_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "long_product.hpp"
+
+namespace quadratic::detail {
+
+struct plain_numeral {
+    bool negative = false;
+    std::int64_t digits = 1;    // of the coefficient, without leading zeros; 1 for zero
+    std::int64_t exponent = 0;  // of the coefficient's last digit
+    // The coefficient's digits: those before the point from the first
+    // nonzero one, then those after it (or only these, from the first
+    // nonzero one, when none before it is).
+    std::string_view whole, fraction;
+};
+
+// Parses `text` as a plain numeral whose exponents, of its last digit and
+// of its first (adjusted), lie within ±999,999,999 (where nothing is
+// subnormal or clamped); false for anything else — special values, text
+// outside the syntax, exponents beyond that — which the caller then
+// judges. One pass over the text.
+bool parse_plain(std::string_view text, plain_numeral& n);
+
+// Writes the coefficient of a parsed numeral as units_for(n.digits) units.
+void plain_units(const plain_numeral& n, digit_unit* out);
+
+// Appends the to-scientific-string text of the finite value with the
+// coefficient in `units` (`digits` digits, at most 64), `exponent` and sign;
+// false, with nothing appended, for a longer coefficient. With `display`,
+// zeros at the end of a fraction go, and the point too when no digit
+// follows it (the display form).
+//   1250, exponent -2, negative → "-12.50" (display: "-12.5")
+//   5, exponent 2 → "5E+2";  123, exponent -8 → "0.00000123";  1, exponent -7 → "1E-7"
+bool append_units_text(std::string& out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
+                       bool negative, bool display);
+
+}  // namespace quadratic::detail
+
+#endif  // QUADRATIC_PLAIN_NUMERAL_HPP
