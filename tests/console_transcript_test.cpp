@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -387,7 +388,15 @@ TEST(Interrupt, EndsEvenWhenTheOutputIsNotReadAnyMore) {
     ASSERT_EQ(write(c.in, input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(c.in);
     c.in = -1;
-    usleep(300 * 1000);
+    // Interrupt only once the program has filled most of the output pipe:
+    // it is then well inside its loop, writing or blocked on the write.
+    const int capacity = fcntl(c.out, F_GETPIPE_SZ);
+    ASSERT_GT(capacity, 0);
+    const auto filled = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int queued = 0; ioctl(c.out, FIONREAD, &queued) == 0 && queued < capacity / 2;) {
+        ASSERT_LT(std::chrono::steady_clock::now(), filled) << "the program wrote only " << queued << " bytes";
+        usleep(10 * 1000);
+    }
     kill(c.pid, SIGINT);
     int status = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
