@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 #include <mpfr.h>
 
@@ -306,7 +309,53 @@ void throw_read_failure(std::string_view text, read_outcome outcome) {
     throw_unreadable(text, Frc);
 }
 
+namespace {
+
+// Appends the decimal digits of z, with its sign.
+void append_z(std::string& out, mpz_srcptr z) {
+    const std::size_t at = out.size();
+    out.resize(at + mpz_sizeinbase(z, 10) + 2);
+    mpz_get_str(out.data() + at, 10, z);
+    out.resize(at + std::char_traits<char>::length(out.data() + at));
+}
+
+// The same for a long z: k trailing decimal zeros (the denominators of
+// decimal numerals are 2^i·5^j, and so are large parts of the denominators
+// computed from them) are appended as zeros, and only z/10^k goes through
+// mpz_get_str. z/10^k is found when z has at least `min_zeros` trailing
+// zero bits and is divisible by 5^(twos − min_zeros); otherwise z is
+// converted whole.
+void append_integer(std::string& out, mpz_srcptr z) {
+    constexpr mp_bitcnt_t min_zeros = 64;
+    const mp_bitcnt_t twos = mpz_sgn(z) == 0 ? 0 : mpz_scan1(z, 0);
+    if (twos < min_zeros) return append_z(out, z);
+    mpz_class rest;
+    mpz_tdiv_q_2exp(rest.get_mpz_t(), z, twos);
+    mpz_abs(rest.get_mpz_t(), rest.get_mpz_t());
+    if (!mpz_divisible_ui_p(rest.get_mpz_t(), 5)) return append_z(out, z);
+    mpz_class fives;
+    mpz_ui_pow_ui(fives.get_mpz_t(), 5, twos - min_zeros);
+    if (!mpz_divisible_p(rest.get_mpz_t(), fives.get_mpz_t())) return append_z(out, z);
+    mpz_divexact(rest.get_mpz_t(), rest.get_mpz_t(), fives.get_mpz_t());
+    mp_bitcnt_t zeros = twos - min_zeros;
+    while (zeros < twos && mpz_divisible_ui_p(rest.get_mpz_t(), 5)) {
+        mpz_divexact_ui(rest.get_mpz_t(), rest.get_mpz_t(), 5);
+        ++zeros;
+    }
+    // z = ±rest · 2^(twos − zeros) · 10^zeros
+    mpz_mul_2exp(rest.get_mpz_t(), rest.get_mpz_t(), twos - zeros);
+    if (mpz_sgn(z) < 0) out += '-';
+    append_z(out, rest.get_mpz_t());
+    out.append(zeros, '0');
+}
+
+}  // namespace
+
 void append_text(std::string& out, const rational& a) {
+    if (a.text && mpq_equal(a.text->of.get_mpq_t(), a.value.get_mpq_t())) {
+        out += a.text->text;
+        return;
+    }
     mpz_srcptr num = mpq_numref(a.value.get_mpq_t());
     mpz_srcptr den = mpq_denref(a.value.get_mpq_t());
     if (mpz_size(num) <= 1 && mpz_size(den) <= 1) {
@@ -322,17 +371,21 @@ void append_text(std::string& out, const rational& a) {
         out.append(buf, static_cast<std::size_t>(p - buf));
         return;
     }
-    const auto append_z = [&](mpz_srcptr z) {
-        const std::size_t at = out.size();
-        out.resize(at + mpz_sizeinbase(z, 10) + 2);
-        mpz_get_str(out.data() + at, 10, z);
-        out.resize(at + std::char_traits<char>::length(out.data() + at));
-    };
-    append_z(num);
+    append_integer(out, num);
     if (mpz_cmp_ui(den, 1) != 0) {
         out += '/';
-        append_z(den);
+        append_integer(out, den);
     }
+}
+
+void keep_text(rational& a) {
+    mpq_srcptr q = a.value.get_mpq_t();
+    if (mpz_size(mpq_numref(q)) + mpz_size(mpq_denref(q)) <= kept_text_limbs) return;
+    auto kept = std::make_shared<rational_text>();
+    kept->of = a.value;
+    a.text.reset();
+    append_text(kept->text, a);
+    a.text = std::move(kept);
 }
 
 std::string to_text(const rational& a) {
@@ -447,6 +500,190 @@ bool small_working(const rational& a, const rational& b, const rational& c, solu
                  product_of(minus_b, inverse_two_a, minus_b.neg != inverse_two_a.neg));
     }
     set_into(res.discr.emplace<rational>(), {d.num, d.den, d.neg});
+    return true;
+}
+
+namespace {
+
+// ---- Long values ----
+//
+// Lowest terms cost gcds, and a gcd of two long numbers costs many passes
+// over them, where a remainder costs one. long_working finds the gcds its
+// steps need from few gcds of long numbers: when h is a multiple of
+// gcd(x, y), gcd(x, y) = gcd(y, gcd(x, h)), two remainders for a short h.
+
+// gcd(x, y), given a multiple `hint` of it (not zero).
+mpz_class gcd_within(const mpz_class& x, const mpz_class& y, const mpz_class& hint) {
+    mpz_class g;
+    if (hint == 1) {
+        g = 1;
+    } else if (4 * mpz_size(hint.get_mpz_t()) > std::min(mpz_size(x.get_mpz_t()), mpz_size(y.get_mpz_t()))) {
+        mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());  // a long hint saves nothing
+    } else {
+        mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), hint.get_mpz_t());
+        mpz_gcd(g.get_mpz_t(), y.get_mpz_t(), g.get_mpz_t());
+    }
+    return g;
+}
+
+// gcd(x, y·z): one gcd of x with the product.
+mpz_class gcd_with_product(const mpz_class& x, const mpz_class& y, const mpz_class& z) {
+    mpz_class g;
+    if (x == 1) {
+        g = 1;
+    } else if (z == 1) {
+        mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+    } else {
+        mpz_mul(g.get_mpz_t(), y.get_mpz_t(), z.get_mpz_t());
+        mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), g.get_mpz_t());
+    }
+    return g;
+}
+
+// The quotient (n/m)·(α/A) of a fraction n/m in lowest terms (n not zero)
+// by the value A/α in lowest terms, given h1 = gcd(n, A) and h2 = gcd(m, α):
+// the crosswise cancellation leaves the result in lowest terms.
+void set_quotient(rational& r, const mpz_class& n, const mpz_class& m, const mpz_class& big_a,
+                  const mpz_class& alpha, const mpz_class& h1, const mpz_class& h2) {
+    mpq_ptr q = r.value.get_mpq_t();
+    mpz_class x, y;
+    mpz_divexact(x.get_mpz_t(), n.get_mpz_t(), h1.get_mpz_t());
+    mpz_divexact(y.get_mpz_t(), alpha.get_mpz_t(), h2.get_mpz_t());
+    mpz_mul(mpq_numref(q), x.get_mpz_t(), y.get_mpz_t());
+    mpz_divexact(x.get_mpz_t(), m.get_mpz_t(), h2.get_mpz_t());
+    mpz_divexact(y.get_mpz_t(), big_a.get_mpz_t(), h1.get_mpz_t());
+    mpz_mul(mpq_denref(q), x.get_mpz_t(), y.get_mpz_t());
+    if (mpz_sgn(mpq_denref(q)) < 0) {
+        mpz_neg(mpq_numref(q), mpq_numref(q));
+        mpz_neg(mpq_denref(q), mpq_denref(q));
+    }
+}
+
+}  // namespace
+
+bool long_working(const rational& a, const rational& b, const rational& c, solution& res) {
+    // a = A/α, b = B/β, c = C/γ in lowest terms; 4·a = A4/α4 and
+    // 2·a = A2/α2 (GMP's products with a power of two).
+    const mpz_class& B = b.value.get_num();
+    const mpz_class& beta = b.value.get_den();
+    const mpz_class& C = c.value.get_num();
+    const mpz_class& gamma = c.value.get_den();
+    mpq_class four_a, two_a;
+    mpq_mul_2exp(four_a.get_mpq_t(), a.value.get_mpq_t(), 2);
+    mpq_mul_2exp(two_a.get_mpq_t(), a.value.get_mpq_t(), 1);
+    const mpz_class& A4 = four_a.get_num();
+    const mpz_class& alpha4 = four_a.get_den();
+    const mpz_class& A2 = two_a.get_num();
+    const mpz_class& alpha2 = two_a.get_den();
+
+    // D = B²/β² − (4·a)·c. B²/β² is in lowest terms as B/β is.
+    // (4·a)·c = P/Q with P = (A4/g1)·(C/g2), Q = (α4/g2)·(γ/g1), where
+    // g1 = gcd(A4, γ) and g2 = gcd(C, α4) both divide
+    //   H1 = gcd(γ, A4·β)  and  H2 = gcd(α4, C·β),
+    // which also hold gcd(β, γ) and gcd(β, α4). Then gcd(β², Q) divides
+    // gcd(β, Q)², and gcd(β, Q) divides gcd(β, α4)·gcd(β, γ): (H1·H2)².
+    // D follows by Knuth's sum of two fractions in lowest terms, with
+    // g = gcd(β², Q): t = B²·(Q/g) − P·(β²/g), g' = gcd(t, g), and D is
+    // (t/g') / ((β²/g)·(Q/g')).
+    rational d;
+    mpq_ptr dq = d.value.get_mpq_t();
+    std::optional<mpz_class> h2;  // H2, when computed
+    if (sgn(C) == 0) {
+        mpq_mul(dq, b.value.get_mpq_t(), b.value.get_mpq_t());
+    } else {
+        const mpz_class h1 = gcd_with_product(gamma, A4, beta);
+        h2 = gcd_with_product(alpha4, C, beta);
+        const mpz_class g1 = gcd_within(A4, gamma, h1);
+        const mpz_class g2 = gcd_within(C, alpha4, *h2);
+        mpz_class p, q, x, y;
+        mpz_divexact(x.get_mpz_t(), A4.get_mpz_t(), g1.get_mpz_t());
+        mpz_divexact(y.get_mpz_t(), C.get_mpz_t(), g2.get_mpz_t());
+        mpz_mul(p.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        mpz_divexact(x.get_mpz_t(), alpha4.get_mpz_t(), g2.get_mpz_t());
+        mpz_divexact(y.get_mpz_t(), gamma.get_mpz_t(), g1.get_mpz_t());
+        mpz_mul(q.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+
+        mpz_class b2, beta2, hint;
+        mpz_mul(b2.get_mpz_t(), B.get_mpz_t(), B.get_mpz_t());
+        mpz_mul(beta2.get_mpz_t(), beta.get_mpz_t(), beta.get_mpz_t());
+        mpz_mul(hint.get_mpz_t(), h1.get_mpz_t(), h2->get_mpz_t());
+        mpz_mul(hint.get_mpz_t(), hint.get_mpz_t(), hint.get_mpz_t());
+        const mpz_class g = gcd_within(beta2, q, hint);
+        mpz_class t;
+        if (g == 1) {
+            mpz_mul(t.get_mpz_t(), b2.get_mpz_t(), q.get_mpz_t());
+            mpz_submul(t.get_mpz_t(), p.get_mpz_t(), beta2.get_mpz_t());
+            mpz_mul(mpq_denref(dq), beta2.get_mpz_t(), q.get_mpz_t());
+        } else {
+            mpz_divexact(x.get_mpz_t(), q.get_mpz_t(), g.get_mpz_t());
+            mpz_divexact(y.get_mpz_t(), beta2.get_mpz_t(), g.get_mpz_t());
+            mpz_mul(t.get_mpz_t(), b2.get_mpz_t(), x.get_mpz_t());
+            mpz_submul(t.get_mpz_t(), p.get_mpz_t(), y.get_mpz_t());
+            mpz_class g_t;
+            mpz_gcd(g_t.get_mpz_t(), t.get_mpz_t(), g.get_mpz_t());
+            mpz_divexact(t.get_mpz_t(), t.get_mpz_t(), g_t.get_mpz_t());
+            mpz_divexact(x.get_mpz_t(), q.get_mpz_t(), g_t.get_mpz_t());
+            mpz_mul(mpq_denref(dq), y.get_mpz_t(), x.get_mpz_t());
+        }
+        mpz_swap(mpq_numref(dq), t.get_mpz_t());
+        if (mpz_sgn(mpq_numref(dq)) == 0) mpz_set_ui(mpq_denref(dq), 1);
+    }
+
+    const int d_sign = mpq_sgn(dq);
+    if (d_sign > 0) {
+        double v;
+        if (!to_double(d, v)) return false;
+        char text[shortest_text_room];
+        const std::size_t length = shortest_text(std::sqrt(v), text);
+        rational& root = std::get<rational>(res.Dsqrt.emplace(std::in_place_type<rational>));
+        root = read_rational(std::string_view(text, length));
+
+        // The roots (−b ± √D)/(2·a). With √D = σ/δ (δ short), −b ± √D = n/m
+        // in lowest terms costs remainders only (GMP's sum: gcd(β, δ)), and
+        // m divides β·δ. Dividing by A2/α2 takes gcd(n, A2) and gcd(m, α2):
+        // gcd(m, α2) divides gcd(β, α2)·δ, and gcd(β, α2) divides 4·H2; the
+        // gcds of both roots' n with A2 divide G = gcd(n₊·n₋, A2), one gcd
+        // of long numbers for the two.
+        const rational minus_b = minus(b);
+        const rational sum = add(minus_b, root), difference = subtract(minus_b, root);
+        const mpz_class& sqrt_den = root.value.get_den();
+        mpz_class beta_alpha2;
+        if (h2) {
+            mpz_class hint;
+            mpz_mul_2exp(hint.get_mpz_t(), h2->get_mpz_t(), 2);
+            beta_alpha2 = gcd_within(beta, alpha2, hint);
+        } else {
+            mpz_gcd(beta_alpha2.get_mpz_t(), beta.get_mpz_t(), alpha2.get_mpz_t());
+        }
+        mpz_class den_hint;
+        mpz_mul(den_hint.get_mpz_t(), beta_alpha2.get_mpz_t(), sqrt_den.get_mpz_t());
+
+        const mpz_class& n_plus = sum.value.get_num();
+        const mpz_class& n_minus = difference.value.get_num();
+        const std::size_t n_size = std::max(mpz_size(n_plus.get_mpz_t()), mpz_size(n_minus.get_mpz_t()));
+        std::optional<mpz_class> num_hint;  // G, when it pays
+        if (4 * mpz_size(A2.get_mpz_t()) >= n_size && sgn(n_plus) != 0 && sgn(n_minus) != 0)
+            num_hint = gcd_with_product(A2, n_plus, n_minus);
+
+        res.Xs.reserve(2);
+        for (const rational* part : {&sum, &difference}) {
+            rational& x = std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>));
+            const mpz_class& n = part->value.get_num();
+            const mpz_class& m = part->value.get_den();
+            if (sgn(n) == 0) continue;  // x = 0
+            mpz_class g_num;
+            if (num_hint) {
+                mpz_gcd(g_num.get_mpz_t(), n.get_mpz_t(), num_hint->get_mpz_t());
+            } else {
+                mpz_gcd(g_num.get_mpz_t(), n.get_mpz_t(), A2.get_mpz_t());
+            }
+            set_quotient(x, n, m, A2, alpha2, g_num, gcd_within(m, alpha2, den_hint));
+        }
+    } else if (d_sign == 0) {
+        res.Dsqrt.emplace(std::in_place_type<rational>);
+        res.Xs.emplace_back(divide(minus(b), rational{two_a}));
+    }
+    res.discr.emplace<rational>(std::move(d));
     return true;
 }
 

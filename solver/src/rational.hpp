@@ -2,6 +2,7 @@
 #ifndef QUADRATIC_RATIONAL_HPP
 #define QUADRATIC_RATIONAL_HPP
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,22 @@ read_outcome try_read_rational(rational& r, std::string_view text);
 // Throws what read_rational throws for that outcome (not `read`).
 [[noreturn]] void throw_read_failure(std::string_view text, read_outcome outcome);
 
-// "8", "-1", "-3/2".
+// The text form of a value, kept with the value it was written from.
+struct rational_text {
+    mpq_class of;
+    std::string text;
+};
+
+// "8", "-1", "-3/2". A value whose kept text is of its current value is
+// copied from that text.
 std::string to_text(const rational& a);
 void append_text(std::string& out, const rational& a);
+
+// Writes a's text once and keeps it in `a.text`, when a is long enough for
+// the conversion to outweigh the copy (numerator and denominator of more
+// than kept_text_limbs limbs together).
+inline constexpr std::size_t kept_text_limbs = 16;
+void keep_text(rational& a);
 
 // The correctly rounded (to nearest, ties to even) double of the value;
 // tiny values give subnormals or zero. Throws error(beyond_double) when the
@@ -52,6 +66,16 @@ int sign(const rational& a) noexcept;
 // holds what the generic working would give, the same values GMP would
 // compute. False when some value is larger: `res` is then to be dropped.
 bool small_working(const rational& a, const rational& b, const rational& c, solution& res);
+
+// The whole working of one equation for any values, a not zero, with the
+// gcds that lowest terms need and no others: the cross gcds of the
+// products and the gcd of the denominators in D are found from two gcds
+// of long numbers (the denominators of c and 4·a against the other
+// values), those of the two roots' divisions from one. The values are
+// those the generic working computes step by step. False when D lies
+// beyond the range of doubles; `res` (empty on entry) is then to be
+// dropped.
+bool long_working(const rational& a, const rational& b, const rational& c, solution& res);
 
 }  // namespace quadratic::detail
 

@@ -165,6 +165,8 @@ template <class T>
     if constexpr (std::is_same_v<T, rational>) {
         if (detail::small_working(a, b, c, res)) return stop::none;
         res = solution{};
+        // A zero a takes the generic steps to its division by zero.
+        if (detail::sign(a) != 0) return detail::long_working(a, b, c, res) ? stop::none : stop::beyond_double;
     }
 
     // One step after another, as the working goes (b², then 4·a, then
@@ -252,7 +254,12 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
         std::variant<solution, roots> out(std::in_place_index<0>);
         s = work<T>(ca, cb, cc, std::get<0>(out));
         if (s == stop::none) {
-            if (!full_output) out = roots(std::move(std::get<0>(out).Xs));
+            if (!full_output) {
+                out = roots(std::move(std::get<0>(out).Xs));
+            } else if constexpr (std::is_same_v<T, rational>) {
+                // The report and the factored form both write the roots.
+                for (number& x : std::get<0>(out).Xs) detail::keep_text(std::get<rational>(x));
+            }
             return out;
         }
     }

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -65,10 +66,19 @@ struct QUADRATIC_API decimal {
     std::size_t heap_bytes = 0;
 };
 
+namespace detail {
+struct rational_text;
+}
+
 // An exact rational number, always in lowest terms with a positive
 // denominator.
 struct rational {
     mpq_class value;
+    // The text form of a long root, written once by `discriminant` for a
+    // solution record, so that the report and the factored form both copy
+    // it rather than convert the value twice. It is used only while `value`
+    // still equals the value it was written from.
+    std::shared_ptr<const detail::rational_text> text{};
 };
 
 // A working number: a value of one of the two kinds.
