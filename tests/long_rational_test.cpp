@@ -69,8 +69,21 @@ struct generator {
         return z;
     }
 
+    // Small primes to random powers.
+    mpz_class smooth() {
+        mpz_class z = 1;
+        for (unsigned long p : {2ul, 3ul, 5ul, 7ul})
+            if (rng() % 2) z *= power(p, rng() % 7);
+        return z;
+    }
+
+    // Long factors of their own with small ones planted: the gcds of long
+    // numbers are then short, and the working finds them from short hints.
+    mpz_class planted() { return (bits.get_z_bits(64 * (4 + rng() % 12)) | 1) * smooth(); }
+
     mpq_class value(bool nonzero) {
-        mpq_class q(factors(), rng() % 5 == 0 ? mpz_class(1) : factors());
+        const bool plant = rng() % 2;
+        mpq_class q(plant ? planted() : factors(), rng() % 5 == 0 ? mpz_class(1) : plant ? planted() : factors());
         if (!nonzero && rng() % 10 == 0) q = 0;
         if (sgn(q.get_num()) == 0 && nonzero) q = 3;
         q.canonicalize();
@@ -95,6 +108,16 @@ TEST(LongRational, WholeWorkingMatchesGmpStepByStep) {
                 p = mpq_class(p.get_num(), q.get_den());
                 p.canonicalize();
                 break;
+            case 5:  // the same primes to other powers
+                r = mpq_class(r.get_num(), q.get_den() * q.get_den() * q.get_den());
+                r.canonicalize();
+                break;
+            case 6:
+                p = mpq_class(p.get_num() * q.get_den(), r.get_den() * r.get_den());
+                q = mpq_class(q.get_num(), q.get_den() * q.get_den());
+                p.canonicalize(), q.canonicalize();
+                if (sgn(p) == 0) p = 1;
+                break;
             case 2: {  // D = 0: b = 2·a·k, c = a·k²
                 const mpq_class k = g.value(true);
                 q = 2 * p * k;
@@ -111,8 +134,15 @@ TEST(LongRational, WholeWorkingMatchesGmpStepByStep) {
             default:
                 break;
         }
+        // a and c as a long "p/q" may be read: not in lowest terms.
+        rational a{p}, c{r};
+        if (i % 3 != 2) {
+            const mpz_class k = i % 2 ? g.factors() : g.smooth(), l = i % 2 ? g.factors() : g.smooth();
+            a.value.get_num() *= k, a.value.get_den() *= k;
+            c.value.get_num() *= l, c.value.get_den() *= l;
+        }
         quadratic::solution got;
-        const bool worked = long_working(rational{p}, rational{q}, rational{r}, got);
+        const bool worked = long_working(a, rational{q}, c, got);
         const std::string trace = text(p) + " " + text(q) + " " + text(r);
         const mpq_class d = q * q - (4 * p) * r;
         const double dd = nearest(d);
@@ -146,6 +176,32 @@ TEST(LongRational, WholeWorkingMatchesGmpStepByStep) {
     EXPECT_GT(beyond, 0);
     EXPECT_GT(zero, 0);
     EXPECT_GT(positive, rounds / 4);
+}
+
+// Read as written, a long "p/q" keeps its factors; one that fits machine
+// words is reduced all the same.
+TEST(LongRational, ReadingAsWritten) {
+    const struct {
+        const char *in, *as_written;
+    } rows[] = {
+        {"60000000000000000000000/40000000000000000000000", "60000000000000000000000/40000000000000000000000"},
+        {"-6/40000000000000000000000", "-6/40000000000000000000000"},
+        {"0/40000000000000000000000", "0/40000000000000000000000"},
+        {"0000000000000000000006/4", "3/2"},
+        {"18446744073709551616/4", "18446744073709551616/4"},  // 2^64: two limbs
+        {"18446744073709551614/4", "9223372036854775807/2"},
+        {"6/4", "3/2"},
+        {"0.50000000000000000000000", "1/2"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in);
+        rational x;
+        ASSERT_EQ(try_read_rational(x, r.in, true), read_outcome::read);
+        EXPECT_EQ(x.value.get_str(), r.as_written);
+        mpq_class reduced = x.value;
+        reduced.canonicalize();
+        EXPECT_EQ(to_text(read_rational(r.in)), text(reduced));
+    }
 }
 
 // Integers with runs of trailing decimal zeros are written as the digits

@@ -198,7 +198,7 @@ constexpr std::uint64_t pow10_u64[] = {1ull,
 
 }  // namespace
 
-read_outcome try_read_rational(rational& r, std::string_view text) {
+read_outcome try_read_rational(rational& r, std::string_view text, bool as_written) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     bool negative = false;
@@ -224,7 +224,9 @@ read_outcome try_read_rational(rational& r, std::string_view text) {
         set_digits(mpq_numref(q), int_digits);
         set_digits(mpq_denref(q), den_digits);
         if (mpz_sgn(mpq_denref(q)) == 0) return read_outcome::zero_denominator;
-        mpq_canonicalize(q);
+        // Leading zeros can make a short value of a long text: it is reduced,
+        // so that machine-word values are always in lowest terms.
+        if (!as_written || (mpz_size(mpq_numref(q)) <= 1 && mpz_size(mpq_denref(q)) <= 1)) mpq_canonicalize(q);
         if (negative) mpq_neg(q, q);
         return read_outcome::read;
     }
@@ -526,20 +528,6 @@ mpz_class gcd_within(const mpz_class& x, const mpz_class& y, const mpz_class& hi
     return g;
 }
 
-// gcd(x, y·z): one gcd of x with the product.
-mpz_class gcd_with_product(const mpz_class& x, const mpz_class& y, const mpz_class& z) {
-    mpz_class g;
-    if (x == 1) {
-        g = 1;
-    } else if (z == 1) {
-        mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-    } else {
-        mpz_mul(g.get_mpz_t(), y.get_mpz_t(), z.get_mpz_t());
-        mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), g.get_mpz_t());
-    }
-    return g;
-}
-
 // The quotient (n/m)·(α/A) of a fraction n/m in lowest terms (n not zero)
 // by the value A/α in lowest terms, given h1 = gcd(n, A) and h2 = gcd(m, α):
 // the crosswise cancellation leaves the result in lowest terms.
@@ -559,18 +547,45 @@ void set_quotient(rational& r, const mpz_class& n, const mpz_class& m, const mpz
     }
 }
 
+// Divides x and y by their common factor g.
+void cancel(mpz_class& x, mpz_class& y, const mpz_class& g) {
+    if (g == 1) return;
+    mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), g.get_mpz_t());
+    mpz_divexact(y.get_mpz_t(), y.get_mpz_t(), g.get_mpz_t());
+}
+
 }  // namespace
 
-bool long_working(const rational& a, const rational& b, const rational& c, solution& res) {
-    // a = A/α, b = B/β, c = C/γ in lowest terms; 4·a = A4/α4 and
-    // 2·a = A2/α2 (GMP's products with a power of two).
+bool long_working(const rational& a_read, const rational& b, const rational& c_read, solution& res) {
     const mpz_class& B = b.value.get_num();
     const mpz_class& beta = b.value.get_den();
-    const mpz_class& C = c.value.get_num();
-    const mpz_class& gamma = c.value.get_den();
+
+    // a = A/α and c = C/γ as read, b = B/β in lowest terms. Every gcd the
+    // working needs divides Hα = gcd(α, X) or Hγ = gcd(γ, X) with
+    // X = A·C·β, or a product of them (below): two gcds of long numbers
+    // in place of the seven that reading and GMP's steps take.
+    mpq_class a = a_read.value, c = c_read.value;
+    mpz_class& A = a.get_num();
+    mpz_class& alpha = a.get_den();
+    mpz_class& C = c.get_num();
+    mpz_class& gamma = c.get_den();
+    mpz_class h_alpha = 1, h_gamma = 1;
+    if (alpha != 1 || gamma != 1) {
+        mpz_class x;
+        mpz_mul(x.get_mpz_t(), A.get_mpz_t(), C.get_mpz_t());
+        if (beta != 1) mpz_mul(x.get_mpz_t(), x.get_mpz_t(), beta.get_mpz_t());
+        if (alpha != 1) mpz_gcd(h_alpha.get_mpz_t(), alpha.get_mpz_t(), x.get_mpz_t());
+        if (gamma != 1) mpz_gcd(h_gamma.get_mpz_t(), gamma.get_mpz_t(), x.get_mpz_t());
+    }
+    // Lowest terms for a and c: gcd(A, α) divides Hα, gcd(C, γ) divides Hγ
+    // (a zero C gives 0/1).
+    cancel(A, alpha, gcd_within(A, alpha, h_alpha));
+    cancel(C, gamma, gcd_within(C, gamma, h_gamma));
+
+    // 4·a = A4/α4 and 2·a = A2/α2, GMP's products with a power of two.
     mpq_class four_a, two_a;
-    mpq_mul_2exp(four_a.get_mpq_t(), a.value.get_mpq_t(), 2);
-    mpq_mul_2exp(two_a.get_mpq_t(), a.value.get_mpq_t(), 1);
+    mpq_mul_2exp(four_a.get_mpq_t(), a.get_mpq_t(), 2);
+    mpq_mul_2exp(two_a.get_mpq_t(), a.get_mpq_t(), 1);
     const mpz_class& A4 = four_a.get_num();
     const mpz_class& alpha4 = four_a.get_den();
     const mpz_class& A2 = two_a.get_num();
@@ -578,23 +593,20 @@ bool long_working(const rational& a, const rational& b, const rational& c, solut
 
     // D = B²/β² − (4·a)·c. B²/β² is in lowest terms as B/β is.
     // (4·a)·c = P/Q with P = (A4/g1)·(C/g2), Q = (α4/g2)·(γ/g1), where
-    // g1 = gcd(A4, γ) and g2 = gcd(C, α4) both divide
-    //   H1 = gcd(γ, A4·β)  and  H2 = gcd(α4, C·β),
-    // which also hold gcd(β, γ) and gcd(β, α4). Then gcd(β², Q) divides
-    // gcd(β, Q)², and gcd(β, Q) divides gcd(β, α4)·gcd(β, γ): (H1·H2)².
-    // D follows by Knuth's sum of two fractions in lowest terms, with
-    // g = gcd(β², Q): t = B²·(Q/g) − P·(β²/g), g' = gcd(t, g), and D is
-    // (t/g') / ((β²/g)·(Q/g')).
+    // g1 = gcd(A4, γ) divides 4·gcd(A, γ), so 4·Hγ, and g2 = gcd(C, α4)
+    // divides Hα. D follows by Knuth's sum of two fractions in lowest
+    // terms, with g = gcd(β², Q): t = B²·(Q/g) − P·(β²/g), g' = gcd(t, g),
+    // and D = (t/g') / ((β²/g)·(Q/g')). g divides gcd(β, Q)², and
+    // gcd(β, Q) divides gcd(β, α)·gcd(β, γ), so Hα·Hγ.
     rational d;
     mpq_ptr dq = d.value.get_mpq_t();
-    std::optional<mpz_class> h2;  // H2, when computed
     if (sgn(C) == 0) {
         mpq_mul(dq, b.value.get_mpq_t(), b.value.get_mpq_t());
     } else {
-        const mpz_class h1 = gcd_with_product(gamma, A4, beta);
-        h2 = gcd_with_product(alpha4, C, beta);
-        const mpz_class g1 = gcd_within(A4, gamma, h1);
-        const mpz_class g2 = gcd_within(C, alpha4, *h2);
+        mpz_class hint;
+        mpz_mul_2exp(hint.get_mpz_t(), h_gamma.get_mpz_t(), 2);
+        const mpz_class g1 = gcd_within(A4, gamma, hint);
+        const mpz_class g2 = gcd_within(C, alpha4, h_alpha);
         mpz_class p, q, x, y;
         mpz_divexact(x.get_mpz_t(), A4.get_mpz_t(), g1.get_mpz_t());
         mpz_divexact(y.get_mpz_t(), C.get_mpz_t(), g2.get_mpz_t());
@@ -603,10 +615,10 @@ bool long_working(const rational& a, const rational& b, const rational& c, solut
         mpz_divexact(y.get_mpz_t(), gamma.get_mpz_t(), g1.get_mpz_t());
         mpz_mul(q.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
 
-        mpz_class b2, beta2, hint;
+        mpz_class b2, beta2;
         mpz_mul(b2.get_mpz_t(), B.get_mpz_t(), B.get_mpz_t());
         mpz_mul(beta2.get_mpz_t(), beta.get_mpz_t(), beta.get_mpz_t());
-        mpz_mul(hint.get_mpz_t(), h1.get_mpz_t(), h2->get_mpz_t());
+        mpz_mul(hint.get_mpz_t(), h_alpha.get_mpz_t(), h_gamma.get_mpz_t());
         mpz_mul(hint.get_mpz_t(), hint.get_mpz_t(), hint.get_mpz_t());
         const mpz_class g = gcd_within(beta2, q, hint);
         mpz_class t;
@@ -641,29 +653,24 @@ bool long_working(const rational& a, const rational& b, const rational& c, solut
         // The roots (−b ± √D)/(2·a). With √D = σ/δ (δ short), −b ± √D = n/m
         // in lowest terms costs remainders only (GMP's sum: gcd(β, δ)), and
         // m divides β·δ. Dividing by A2/α2 takes gcd(n, A2) and gcd(m, α2):
-        // gcd(m, α2) divides gcd(β, α2)·δ, and gcd(β, α2) divides 4·H2; the
-        // gcds of both roots' n with A2 divide G = gcd(n₊·n₋, A2), one gcd
+        // gcd(m, α2) divides gcd(β, α2)·δ, and gcd(β, α2) divides Hα; the
+        // gcds of both roots' n with A2 divide G = gcd(A2, n₊·n₋), one gcd
         // of long numbers for the two.
         const rational minus_b = minus(b);
         const rational sum = add(minus_b, root), difference = subtract(minus_b, root);
-        const mpz_class& sqrt_den = root.value.get_den();
-        mpz_class beta_alpha2;
-        if (h2) {
-            mpz_class hint;
-            mpz_mul_2exp(hint.get_mpz_t(), h2->get_mpz_t(), 2);
-            beta_alpha2 = gcd_within(beta, alpha2, hint);
-        } else {
-            mpz_gcd(beta_alpha2.get_mpz_t(), beta.get_mpz_t(), alpha2.get_mpz_t());
-        }
         mpz_class den_hint;
-        mpz_mul(den_hint.get_mpz_t(), beta_alpha2.get_mpz_t(), sqrt_den.get_mpz_t());
+        mpz_mul(den_hint.get_mpz_t(), gcd_within(beta, alpha2, h_alpha).get_mpz_t(),
+                root.value.get_den().get_mpz_t());
 
         const mpz_class& n_plus = sum.value.get_num();
         const mpz_class& n_minus = difference.value.get_num();
         const std::size_t n_size = std::max(mpz_size(n_plus.get_mpz_t()), mpz_size(n_minus.get_mpz_t()));
         std::optional<mpz_class> num_hint;  // G, when it pays
-        if (4 * mpz_size(A2.get_mpz_t()) >= n_size && sgn(n_plus) != 0 && sgn(n_minus) != 0)
-            num_hint = gcd_with_product(A2, n_plus, n_minus);
+        if (4 * mpz_size(A2.get_mpz_t()) >= n_size && sgn(n_plus) != 0 && sgn(n_minus) != 0) {
+            num_hint.emplace();
+            mpz_mul(num_hint->get_mpz_t(), n_plus.get_mpz_t(), n_minus.get_mpz_t());
+            mpz_gcd(num_hint->get_mpz_t(), A2.get_mpz_t(), num_hint->get_mpz_t());
+        }
 
         res.Xs.reserve(2);
         for (const rational* part : {&sum, &difference}) {
@@ -672,11 +679,7 @@ bool long_working(const rational& a, const rational& b, const rational& c, solut
             const mpz_class& m = part->value.get_den();
             if (sgn(n) == 0) continue;  // x = 0
             mpz_class g_num;
-            if (num_hint) {
-                mpz_gcd(g_num.get_mpz_t(), n.get_mpz_t(), num_hint->get_mpz_t());
-            } else {
-                mpz_gcd(g_num.get_mpz_t(), n.get_mpz_t(), A2.get_mpz_t());
-            }
+            mpz_gcd(g_num.get_mpz_t(), n.get_mpz_t(), num_hint ? num_hint->get_mpz_t() : A2.get_mpz_t());
             set_quotient(x, n, m, A2, alpha2, g_num, gcd_within(m, alpha2, den_hint));
         }
     } else if (d_sign == 0) {

@@ -23,8 +23,13 @@ rational read_rational(std::string_view text);
 
 // The same without throwing: reads into r and says how it went (r holds
 // the value only when the outcome is `read`).
+//
+// With `as_written` a "p/q" whose numerator or denominator takes more than
+// one machine word is left as written (the sign on p), not in lowest terms:
+// for the working of long_working, which reduces it together with gcds it
+// computes anyway. Everything else is read in lowest terms as always.
 enum class read_outcome : unsigned char { read, unreadable, zero_denominator, exponent_range };
-read_outcome try_read_rational(rational& r, std::string_view text);
+read_outcome try_read_rational(rational& r, std::string_view text, bool as_written = false);
 // Throws what read_rational throws for that outcome (not `read`).
 [[noreturn]] void throw_read_failure(std::string_view text, read_outcome outcome);
 
@@ -67,14 +72,15 @@ int sign(const rational& a) noexcept;
 // compute. False when some value is larger: `res` is then to be dropped.
 bool small_working(const rational& a, const rational& b, const rational& c, solution& res);
 
-// The whole working of one equation for any values, a not zero, with the
-// gcds that lowest terms need and no others: the cross gcds of the
-// products and the gcd of the denominators in D are found from two gcds
-// of long numbers (the denominators of c and 4·a against the other
-// values), those of the two roots' divisions from one. The values are
-// those the generic working computes step by step. False when D lies
-// beyond the range of doubles; `res` (empty on entry) is then to be
-// dropped.
+// The whole working of one equation for any values, a not zero, with few
+// gcds of long numbers: a and c may come as written (try_read_rational's
+// `as_written`), b in lowest terms. The gcds that lowest terms need (of a's
+// and c's own numerator and denominator, the cross gcds of (4·a)·c, the
+// denominators' gcd in D) are all found from two gcds, of a's and of c's
+// denominator with one product; those of the two roots' divisions from one
+// more. The values are those the generic working computes step by step.
+// False when D lies beyond the range of doubles; `res` (empty on entry) is
+// then to be dropped.
 bool long_working(const rational& a, const rational& b, const rational& c, solution& res);
 
 }  // namespace quadratic::detail

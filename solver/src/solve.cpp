@@ -117,8 +117,8 @@ bool to_double(const rational& d, double& v, stop& s) {
     s = stop::beyond_double;
     return false;
 }
-bool try_read(rational& r, std::string_view text) {
-    return detail::try_read_rational(r, text) == detail::read_outcome::read;
+bool try_read(rational& r, std::string_view text, bool as_written = false) {
+    return detail::try_read_rational(r, text, as_written) == detail::read_outcome::read;
 }
 
 // The divisor 2·a is zero only when the equation is not quadratic; that is
@@ -141,9 +141,14 @@ T coefficient_as(const coefficient& c) {
     return read_as(to_string(n), static_cast<T*>(nullptr));
 }
 
+// `as_written`: a long rational "p/q" may stay out of lowest terms, for
+// long_working to reduce.
 template <class T>
-bool try_coefficient(const coefficient& c, T& out) {
-    if (const auto* text = std::get_if<std::string_view>(&c.value)) return try_read(out, *text);
+bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
+    if (const auto* text = std::get_if<std::string_view>(&c.value)) {
+        if constexpr (std::is_same_v<T, rational>) return try_read(out, *text, as_written);
+        return try_read(out, *text);
+    }
     const number& n = *std::get<const number*>(c.value);
     if (const auto* same = std::get_if<T>(&n)) {
         out = *same;
@@ -159,14 +164,18 @@ template <class T>
 [[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
     constexpr T* tag = nullptr;
     T a, b, c;
-    if (!try_coefficient(ca, a)) return stop::unreadable_a;
+    if (!try_coefficient(ca, a, true)) return stop::unreadable_a;
     if (!try_coefficient(cb, b)) return stop::unreadable_b;
-    if (!try_coefficient(cc, c)) return stop::unreadable_c;
+    if (!try_coefficient(cc, c, true)) return stop::unreadable_c;
     if constexpr (std::is_same_v<T, rational>) {
+        // A long "p/q" for a or c is read as written (machine-word values
+        // are always reduced, as small_working needs).
         if (detail::small_working(a, b, c, res)) return stop::none;
         res = solution{};
-        // A zero a takes the generic steps to its division by zero.
         if (detail::sign(a) != 0) return detail::long_working(a, b, c, res) ? stop::none : stop::beyond_double;
+        // A zero a takes the generic steps to its division by zero.
+        mpq_canonicalize(a.value.get_mpq_t());
+        mpq_canonicalize(c.value.get_mpq_t());
     }
 
     // One step after another, as the working goes (b², then 4·a, then
