@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <mpfr.h>
 
@@ -353,9 +354,12 @@ void append_integer(std::string& out, mpz_srcptr z) {
 
 }  // namespace
 
+rational_text* kept_text::copy(const rational_text* t) { return new rational_text(*t); }
+void kept_text::drop(rational_text* t) noexcept { delete t; }
+
 void append_text(std::string& out, const rational& a) {
-    if (a.text && mpq_equal(a.text->of.get_mpq_t(), a.value.get_mpq_t())) {
-        out += a.text->text;
+    if (const rational_text* t = a.text.kept; t && mpq_equal(t->of.get_mpq_t(), a.value.get_mpq_t())) {
+        out += t->text;
         return;
     }
     mpz_srcptr num = mpq_numref(a.value.get_mpq_t());
@@ -381,14 +385,13 @@ void append_text(std::string& out, const rational& a) {
 }
 
 void keep_text(rational& a) {
-    mpq_srcptr q = a.value.get_mpq_t();
-    if (mpz_size(mpq_numref(q)) + mpz_size(mpq_denref(q)) <= kept_text_limbs) return;
-    auto kept = std::make_shared<rational_text>();
+    a.text = kept_text();
+    auto kept = std::make_unique<rational_text>();
     kept->of = a.value;
-    a.text.reset();
     append_text(kept->text, a);
-    a.text = std::move(kept);
+    a.text.kept = kept.release();
 }
+
 
 std::string to_text(const rational& a) {
     std::string s;
@@ -528,30 +531,26 @@ mpz_class gcd_within(const mpz_class& x, const mpz_class& y, const mpz_class& hi
     return g;
 }
 
-// The quotient (n/m)·(α/A) of a fraction n/m in lowest terms (n not zero)
-// by the value A/α in lowest terms, given h1 = gcd(n, A) and h2 = gcd(m, α):
-// the crosswise cancellation leaves the result in lowest terms.
-void set_quotient(rational& r, const mpz_class& n, const mpz_class& m, const mpz_class& big_a,
-                  const mpz_class& alpha, const mpz_class& h1, const mpz_class& h2) {
-    mpq_ptr q = r.value.get_mpq_t();
-    mpz_class x, y;
-    mpz_divexact(x.get_mpz_t(), n.get_mpz_t(), h1.get_mpz_t());
-    mpz_divexact(y.get_mpz_t(), alpha.get_mpz_t(), h2.get_mpz_t());
-    mpz_mul(mpq_numref(q), x.get_mpz_t(), y.get_mpz_t());
-    mpz_divexact(x.get_mpz_t(), m.get_mpz_t(), h2.get_mpz_t());
-    mpz_divexact(y.get_mpz_t(), big_a.get_mpz_t(), h1.get_mpz_t());
-    mpz_mul(mpq_denref(q), x.get_mpz_t(), y.get_mpz_t());
-    if (mpz_sgn(mpq_denref(q)) < 0) {
-        mpz_neg(mpq_numref(q), mpq_numref(q));
-        mpz_neg(mpq_denref(q), mpq_denref(q));
-    }
+// x/g, by GMP's exact division unless g is 1: into `tmp`, or x itself.
+const mpz_class& over(const mpz_class& x, const mpz_class& g, mpz_class& tmp) {
+    if (g == 1) return x;
+    mpz_divexact(tmp.get_mpz_t(), x.get_mpz_t(), g.get_mpz_t());
+    return tmp;
 }
 
-// Divides x and y by their common factor g.
-void cancel(mpz_class& x, mpz_class& y, const mpz_class& g) {
-    if (g == 1) return;
-    mpz_divexact(x.get_mpz_t(), x.get_mpz_t(), g.get_mpz_t());
-    mpz_divexact(y.get_mpz_t(), y.get_mpz_t(), g.get_mpz_t());
+// (x/g)·(y/h), for g dividing x and h dividing y.
+void product_over(mpz_ptr r, const mpz_class& x, const mpz_class& g, const mpz_class& y, const mpz_class& h) {
+    mpz_class s, t;
+    mpz_mul(r, over(x, g, s).get_mpz_t(), over(y, h, t).get_mpz_t());
+}
+
+// q in lowest terms, given g = gcd(numerator, denominator): into `tmp`,
+// or q itself.
+const mpq_class& reduced(const mpq_class& q, const mpz_class& g, mpq_class& tmp) {
+    if (g == 1) return q;
+    mpz_divexact(mpq_numref(tmp.get_mpq_t()), q.get_num_mpz_t(), g.get_mpz_t());
+    mpz_divexact(mpq_denref(tmp.get_mpq_t()), q.get_den_mpz_t(), g.get_mpz_t());
+    return tmp;
 }
 
 }  // namespace
@@ -564,56 +563,52 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
     // working needs divides Hα = gcd(α, X) or Hγ = gcd(γ, X) with
     // X = A·C·β, or a product of them (below): two gcds of long numbers
     // in place of the seven that reading and GMP's steps take.
-    mpq_class a = a_read.value, c = c_read.value;
-    mpz_class& A = a.get_num();
-    mpz_class& alpha = a.get_den();
-    mpz_class& C = c.get_num();
-    mpz_class& gamma = c.get_den();
     mpz_class h_alpha = 1, h_gamma = 1;
-    if (alpha != 1 || gamma != 1) {
-        mpz_class x;
-        mpz_mul(x.get_mpz_t(), A.get_mpz_t(), C.get_mpz_t());
-        if (beta != 1) mpz_mul(x.get_mpz_t(), x.get_mpz_t(), beta.get_mpz_t());
-        if (alpha != 1) mpz_gcd(h_alpha.get_mpz_t(), alpha.get_mpz_t(), x.get_mpz_t());
-        if (gamma != 1) mpz_gcd(h_gamma.get_mpz_t(), gamma.get_mpz_t(), x.get_mpz_t());
+    {
+        const mpz_class& alpha = a_read.value.get_den();
+        const mpz_class& gamma = c_read.value.get_den();
+        if (alpha != 1 || gamma != 1) {
+            mpz_class x;
+            mpz_mul(x.get_mpz_t(), a_read.value.get_num_mpz_t(), c_read.value.get_num_mpz_t());
+            if (beta != 1) mpz_mul(x.get_mpz_t(), x.get_mpz_t(), beta.get_mpz_t());
+            if (alpha != 1) mpz_gcd(h_alpha.get_mpz_t(), alpha.get_mpz_t(), x.get_mpz_t());
+            if (gamma != 1) mpz_gcd(h_gamma.get_mpz_t(), gamma.get_mpz_t(), x.get_mpz_t());
+        }
     }
     // Lowest terms for a and c: gcd(A, α) divides Hα, gcd(C, γ) divides Hγ
     // (a zero C gives 0/1).
-    cancel(A, alpha, gcd_within(A, alpha, h_alpha));
-    cancel(C, gamma, gcd_within(C, gamma, h_gamma));
+    mpq_class a_reduced, c_reduced;
+    const mpq_class& a = reduced(
+        a_read.value, gcd_within(a_read.value.get_num(), a_read.value.get_den(), h_alpha), a_reduced);
+    const mpq_class& c = reduced(
+        c_read.value, gcd_within(c_read.value.get_num(), c_read.value.get_den(), h_gamma), c_reduced);
+    const mpz_class& C = c.get_num();
+    const mpz_class& gamma = c.get_den();
 
-    // 4·a = A4/α4 and 2·a = A2/α2, GMP's products with a power of two.
-    mpq_class four_a, two_a;
-    mpq_mul_2exp(four_a.get_mpq_t(), a.get_mpq_t(), 2);
-    mpq_mul_2exp(two_a.get_mpq_t(), a.get_mpq_t(), 1);
-    const mpz_class& A4 = four_a.get_num();
-    const mpz_class& alpha4 = four_a.get_den();
-    const mpz_class& A2 = two_a.get_num();
-    const mpz_class& alpha2 = two_a.get_den();
-
-    // D = B²/β² − (4·a)·c. B²/β² is in lowest terms as B/β is.
-    // (4·a)·c = P/Q with P = (A4/g1)·(C/g2), Q = (α4/g2)·(γ/g1), where
-    // g1 = gcd(A4, γ) divides 4·gcd(A, γ), so 4·Hγ, and g2 = gcd(C, α4)
-    // divides Hα. D follows by Knuth's sum of two fractions in lowest
-    // terms, with g = gcd(β², Q): t = B²·(Q/g) − P·(β²/g), g' = gcd(t, g),
-    // and D = (t/g') / ((β²/g)·(Q/g')). g divides gcd(β, Q)², and
-    // gcd(β, Q) divides gcd(β, α)·gcd(β, γ), so Hα·Hγ.
+    // D = B²/β² − (4·a)·c. B²/β² is in lowest terms as B/β is. With
+    // 4·a = A4/α4 (GMP's product with a power of two), (4·a)·c = P/Q with
+    // P = (A4/g1)·(C/g2), Q = (α4/g2)·(γ/g1), where g1 = gcd(A4, γ)
+    // divides 4·gcd(A, γ), so 4·Hγ, and g2 = gcd(C, α4) divides Hα. D
+    // follows by Knuth's sum of two fractions in lowest terms, with
+    // g = gcd(β², Q): t = B²·(Q/g) − P·(β²/g), g' = gcd(t, g), and
+    // D = (t/g') / ((β²/g)·(Q/g')). g divides gcd(β, Q)², and gcd(β, Q)
+    // divides gcd(β, α)·gcd(β, γ), so Hα·Hγ.
     rational d;
     mpq_ptr dq = d.value.get_mpq_t();
     if (sgn(C) == 0) {
         mpq_mul(dq, b.value.get_mpq_t(), b.value.get_mpq_t());
     } else {
+        mpq_class four_a;
+        mpq_mul_2exp(four_a.get_mpq_t(), a.get_mpq_t(), 2);
+        const mpz_class& A4 = four_a.get_num();
+        const mpz_class& alpha4 = four_a.get_den();
         mpz_class hint;
         mpz_mul_2exp(hint.get_mpz_t(), h_gamma.get_mpz_t(), 2);
         const mpz_class g1 = gcd_within(A4, gamma, hint);
         const mpz_class g2 = gcd_within(C, alpha4, h_alpha);
-        mpz_class p, q, x, y;
-        mpz_divexact(x.get_mpz_t(), A4.get_mpz_t(), g1.get_mpz_t());
-        mpz_divexact(y.get_mpz_t(), C.get_mpz_t(), g2.get_mpz_t());
-        mpz_mul(p.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-        mpz_divexact(x.get_mpz_t(), alpha4.get_mpz_t(), g2.get_mpz_t());
-        mpz_divexact(y.get_mpz_t(), gamma.get_mpz_t(), g1.get_mpz_t());
-        mpz_mul(q.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        mpz_class p, q;
+        product_over(p.get_mpz_t(), A4, g1, C, g2);
+        product_over(q.get_mpz_t(), alpha4, g2, gamma, g1);
 
         mpz_class b2, beta2;
         mpz_mul(b2.get_mpz_t(), B.get_mpz_t(), B.get_mpz_t());
@@ -621,22 +616,17 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         mpz_mul(hint.get_mpz_t(), h_alpha.get_mpz_t(), h_gamma.get_mpz_t());
         mpz_mul(hint.get_mpz_t(), hint.get_mpz_t(), hint.get_mpz_t());
         const mpz_class g = gcd_within(beta2, q, hint);
-        mpz_class t;
-        if (g == 1) {
-            mpz_mul(t.get_mpz_t(), b2.get_mpz_t(), q.get_mpz_t());
-            mpz_submul(t.get_mpz_t(), p.get_mpz_t(), beta2.get_mpz_t());
-            mpz_mul(mpq_denref(dq), beta2.get_mpz_t(), q.get_mpz_t());
-        } else {
-            mpz_divexact(x.get_mpz_t(), q.get_mpz_t(), g.get_mpz_t());
-            mpz_divexact(y.get_mpz_t(), beta2.get_mpz_t(), g.get_mpz_t());
-            mpz_mul(t.get_mpz_t(), b2.get_mpz_t(), x.get_mpz_t());
-            mpz_submul(t.get_mpz_t(), p.get_mpz_t(), y.get_mpz_t());
-            mpz_class g_t;
+        mpz_class t, x, y;
+        const mpz_class& q_over_g = over(q, g, x);
+        const mpz_class& beta2_over_g = over(beta2, g, y);
+        mpz_mul(t.get_mpz_t(), b2.get_mpz_t(), q_over_g.get_mpz_t());
+        mpz_submul(t.get_mpz_t(), p.get_mpz_t(), beta2_over_g.get_mpz_t());
+        mpz_class g_t = 1;
+        if (g != 1) {
             mpz_gcd(g_t.get_mpz_t(), t.get_mpz_t(), g.get_mpz_t());
-            mpz_divexact(t.get_mpz_t(), t.get_mpz_t(), g_t.get_mpz_t());
-            mpz_divexact(x.get_mpz_t(), q.get_mpz_t(), g_t.get_mpz_t());
-            mpz_mul(mpq_denref(dq), y.get_mpz_t(), x.get_mpz_t());
+            if (g_t != 1) mpz_divexact(t.get_mpz_t(), t.get_mpz_t(), g_t.get_mpz_t());
         }
+        product_over(mpq_denref(dq), beta2, g, q, g_t);
         mpz_swap(mpq_numref(dq), t.get_mpz_t());
         if (mpz_sgn(mpq_numref(dq)) == 0) mpz_set_ui(mpq_denref(dq), 1);
     }
@@ -650,12 +640,16 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         rational& root = std::get<rational>(res.Dsqrt.emplace(std::in_place_type<rational>));
         root = read_rational(std::string_view(text, length));
 
-        // The roots (−b ± √D)/(2·a). With √D = σ/δ (δ short), −b ± √D = n/m
-        // in lowest terms costs remainders only (GMP's sum: gcd(β, δ)), and
-        // m divides β·δ. Dividing by A2/α2 takes gcd(n, A2) and gcd(m, α2):
-        // gcd(m, α2) divides gcd(β, α2)·δ, and gcd(β, α2) divides Hα; the
-        // gcds of both roots' n with A2 divide G = gcd(A2, n₊·n₋), one gcd
-        // of long numbers for the two.
+        // The roots (−b ± √D)/(2·a), 2·a = A2/α2. With √D = σ/δ (δ short),
+        // −b ± √D = n/m in lowest terms costs remainders only (GMP's sum:
+        // gcd(β, δ)), and m divides β·δ. Dividing by A2/α2 takes gcd(n, A2)
+        // and gcd(m, α2): gcd(m, α2) divides gcd(β, α2)·δ, and gcd(β, α2)
+        // divides Hα; the gcds of both roots' n with A2 divide
+        // G = gcd(A2, n₊·n₋), one gcd of long numbers for the two.
+        mpq_class two_a;
+        mpq_mul_2exp(two_a.get_mpq_t(), a.get_mpq_t(), 1);
+        const mpz_class& A2 = two_a.get_num();
+        const mpz_class& alpha2 = two_a.get_den();
         const rational minus_b = minus(b);
         const rational sum = add(minus_b, root), difference = subtract(minus_b, root);
         mpz_class den_hint;
@@ -672,19 +666,28 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
             mpz_gcd(num_hint->get_mpz_t(), A2.get_mpz_t(), num_hint->get_mpz_t());
         }
 
+        // x = (n/m)·(α2/A2) with the crosswise cancellation: lowest terms.
         res.Xs.reserve(2);
         for (const rational* part : {&sum, &difference}) {
             rational& x = std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>));
             const mpz_class& n = part->value.get_num();
             const mpz_class& m = part->value.get_den();
             if (sgn(n) == 0) continue;  // x = 0
-            mpz_class g_num;
-            mpz_gcd(g_num.get_mpz_t(), n.get_mpz_t(), num_hint ? num_hint->get_mpz_t() : A2.get_mpz_t());
-            set_quotient(x, n, m, A2, alpha2, g_num, gcd_within(m, alpha2, den_hint));
+            mpz_class h1, h2 = gcd_within(m, alpha2, den_hint);
+            mpz_gcd(h1.get_mpz_t(), n.get_mpz_t(), num_hint ? num_hint->get_mpz_t() : A2.get_mpz_t());
+            mpq_ptr xq = x.value.get_mpq_t();
+            product_over(mpq_numref(xq), n, h1, alpha2, h2);
+            product_over(mpq_denref(xq), m, h2, A2, h1);
+            if (mpz_sgn(mpq_denref(xq)) < 0) {
+                mpz_neg(mpq_numref(xq), mpq_numref(xq));
+                mpz_neg(mpq_denref(xq), mpq_denref(xq));
+            }
         }
     } else if (d_sign == 0) {
+        rational two_a;
+        mpq_mul_2exp(two_a.value.get_mpq_t(), a.get_mpq_t(), 1);
         res.Dsqrt.emplace(std::in_place_type<rational>);
-        res.Xs.emplace_back(divide(minus(b), rational{two_a}));
+        res.Xs.emplace_back(divide(minus(b), two_a));
     }
     res.discr.emplace<rational>(std::move(d));
     return true;

@@ -44,11 +44,22 @@ struct rational_text {
 std::string to_text(const rational& a);
 void append_text(std::string& out, const rational& a);
 
-// Writes a's text once and keeps it in `a.text`, when a is long enough for
-// the conversion to outweigh the copy (numerator and denominator of more
-// than kept_text_limbs limbs together).
-inline constexpr std::size_t kept_text_limbs = 16;
+// Writes a's text once and keeps it in `a.text`.
 void keep_text(rational& a);
+
+// keep_text for each root of a solution record that the report and the
+// factored form both write, when it is long enough for the conversion to
+// outweigh the copy (numerator and denominator of more than
+// kept_text_limbs limbs together).
+inline constexpr std::size_t kept_text_limbs = 16;
+inline void keep_texts(solution& res) {
+    for (number& x : res.Xs) {
+        auto* r = std::get_if<rational>(&x);
+        if (!r) continue;
+        mpq_srcptr q = r->value.get_mpq_t();
+        if (mpz_size(mpq_numref(q)) + mpz_size(mpq_denref(q)) > kept_text_limbs) keep_text(*r);
+    }
+}
 
 // The correctly rounded (to nearest, ties to even) double of the value;
 // tiny values give subnormals or zero. Throws error(beyond_double) when the

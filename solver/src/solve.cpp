@@ -158,10 +158,12 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
 }
 
 // The working of one equation into `res`; what stopped it, if anything.
-// Kept out of line: a failure then unwinds through small frames only,
-// whose tables of call sites the unwinder reads quickly.
+// `full_output`: the record's roots will be written twice (Frc keeps the
+// text of a long one). Kept out of line: a failure then unwinds through
+// small frames only, whose tables of call sites the unwinder reads quickly.
 template <class T>
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
+[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
+                            bool full_output) {
     constexpr T* tag = nullptr;
     T a, b, c;
     if (!try_coefficient(ca, a, true)) return stop::unreadable_a;
@@ -172,7 +174,11 @@ template <class T>
         // are always reduced, as small_working needs).
         if (detail::small_working(a, b, c, res)) return stop::none;
         res = solution{};
-        if (detail::sign(a) != 0) return detail::long_working(a, b, c, res) ? stop::none : stop::beyond_double;
+        if (detail::sign(a) != 0) {
+            if (!detail::long_working(a, b, c, res)) return stop::beyond_double;
+            if (full_output) detail::keep_texts(res);
+            return stop::none;
+        }
         // A zero a takes the generic steps to its division by zero.
         mpq_canonicalize(a.value.get_mpq_t());
         mpq_canonicalize(c.value.get_mpq_t());
@@ -261,14 +267,9 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
         // The record is built where it is returned from: moving a GMP
         // rational allocates anew.
         std::variant<solution, roots> out(std::in_place_index<0>);
-        s = work<T>(ca, cb, cc, std::get<0>(out));
+        s = work<T>(ca, cb, cc, std::get<0>(out), full_output);
         if (s == stop::none) {
-            if (!full_output) {
-                out = roots(std::move(std::get<0>(out).Xs));
-            } else if constexpr (std::is_same_v<T, rational>) {
-                // The report and the factored form both write the roots.
-                for (number& x : std::get<0>(out).Xs) detail::keep_text(std::get<rational>(x));
-            }
+            if (!full_output) out = roots(std::move(std::get<0>(out).Xs));
             return out;
         }
     }

@@ -19,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -68,7 +67,33 @@ struct QUADRATIC_API decimal {
 
 namespace detail {
 struct rational_text;
-}
+
+// Owns a kept text of a rational, or none; a copy holds a copy. Values
+// without one (all but long roots) pay a test of the pointer.
+struct kept_text {
+    kept_text() noexcept = default;
+    kept_text(const kept_text& other) : kept(other.kept ? copy(other.kept) : nullptr) {}
+    kept_text(kept_text&& other) noexcept : kept(other.kept) { other.kept = nullptr; }
+    kept_text& operator=(const kept_text& other) {
+        if (this != &other) *this = kept_text(other);
+        return *this;
+    }
+    kept_text& operator=(kept_text&& other) noexcept {
+        rational_text* t = kept;
+        kept = other.kept;
+        other.kept = t;
+        return *this;
+    }
+    ~kept_text() {
+        if (kept) drop(kept);
+    }
+
+    QUADRATIC_API static rational_text* copy(const rational_text* t);
+    QUADRATIC_API static void drop(rational_text* t) noexcept;
+
+    rational_text* kept = nullptr;
+};
+}  // namespace detail
 
 // An exact rational number, always in lowest terms with a positive
 // denominator.
@@ -78,7 +103,7 @@ struct rational {
     // solution record, so that the report and the factored form both copy
     // it rather than convert the value twice. It is used only while `value`
     // still equals the value it was written from.
-    std::shared_ptr<const detail::rational_text> text{};
+    detail::kept_text text{};
 };
 
 // A working number: a value of one of the two kinds.
