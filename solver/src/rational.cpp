@@ -354,11 +354,9 @@ void append_integer(std::string& out, mpz_srcptr z) {
 
 }  // namespace
 
-rational_text* kept_text::copy(const rational_text* t) { return new rational_text(*t); }
-void kept_text::drop(rational_text* t) noexcept { delete t; }
 
 void append_text(std::string& out, const rational& a) {
-    if (const rational_text* t = a.text.kept; t && mpq_equal(t->of.get_mpq_t(), a.value.get_mpq_t())) {
+    if (const kept_text::body* t = a.text.kept; t && mpq_equal(t->of.get_mpq_t(), a.value.get_mpq_t())) {
         out += t->text;
         return;
     }
@@ -386,7 +384,7 @@ void append_text(std::string& out, const rational& a) {
 
 void keep_text(rational& a) {
     a.text = kept_text();
-    auto kept = std::make_unique<rational_text>();
+    auto kept = std::make_unique<kept_text::body>();
     kept->of = a.value;
     append_text(kept->text, a);
     a.text.kept = kept.release();
@@ -694,3 +692,10 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
 }
 
 }  // namespace quadratic::detail
+
+namespace quadratic {
+
+kept_text::body* kept_text::copy(const body* t) { return new body(*t); }
+void kept_text::drop(body* t) noexcept { delete t; }
+
+}  // namespace quadratic

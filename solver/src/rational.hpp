@@ -33,11 +33,15 @@ read_outcome try_read_rational(rational& r, std::string_view text, bool as_writt
 // Throws what read_rational throws for that outcome (not `read`).
 [[noreturn]] void throw_read_failure(std::string_view text, read_outcome outcome);
 
+}  // namespace quadratic::detail
+
 // The text form of a value, kept with the value it was written from.
-struct rational_text {
+struct quadratic::kept_text::body {
     mpq_class of;
     std::string text;
 };
+
+namespace quadratic::detail {
 
 // "8", "-1", "-3/2". A value whose kept text is of its current value is
 // copied from that text.

@@ -65,35 +65,38 @@ struct QUADRATIC_API decimal {
     std::size_t heap_bytes = 0;
 };
 
-namespace detail {
-struct rational_text;
+// Owns the kept text of a rational (see `rational::text`), or none; a copy
+// holds a copy. Values without one (all but long roots) pay a test of the
+// pointer.
+struct QUADRATIC_API kept_text {
+    struct body;  // the text and the value it was written from
 
-// Owns a kept text of a rational, or none; a copy holds a copy. Values
-// without one (all but long roots) pay a test of the pointer.
-struct kept_text {
     kept_text() noexcept = default;
-    kept_text(const kept_text& other) : kept(other.kept ? copy(other.kept) : nullptr) {}
+    kept_text(const kept_text& other) : kept(nullptr) {
+        if (other.kept) [[unlikely]]
+            kept = copy(other.kept);
+    }
     kept_text(kept_text&& other) noexcept : kept(other.kept) { other.kept = nullptr; }
     kept_text& operator=(const kept_text& other) {
         if (this != &other) *this = kept_text(other);
         return *this;
     }
     kept_text& operator=(kept_text&& other) noexcept {
-        rational_text* t = kept;
+        body* t = kept;
         kept = other.kept;
         other.kept = t;
         return *this;
     }
     ~kept_text() {
-        if (kept) drop(kept);
+        if (kept) [[unlikely]]
+            drop(kept);
     }
 
-    QUADRATIC_API static rational_text* copy(const rational_text* t);
-    QUADRATIC_API static void drop(rational_text* t) noexcept;
+    static body* copy(const body* t);
+    static void drop(body* t) noexcept;
 
-    rational_text* kept = nullptr;
+    body* kept = nullptr;
 };
-}  // namespace detail
 
 // An exact rational number, always in lowest terms with a positive
 // denominator.
@@ -103,7 +106,7 @@ struct rational {
     // solution record, so that the report and the factored form both copy
     // it rather than convert the value twice. It is used only while `value`
     // still equals the value it was written from.
-    detail::kept_text text{};
+    kept_text text{};
 };
 
 // A working number: a value of one of the two kinds.
