@@ -73,8 +73,7 @@ struct QUADRATIC_API kept_text {
 
     kept_text() noexcept = default;
     kept_text(const kept_text& other) : kept(nullptr) {
-        if (other.kept) [[unlikely]]
-            kept = copy(other.kept);
+        if (other.kept) kept = copy(other.kept);
     }
     kept_text(kept_text&& other) noexcept : kept(other.kept) { other.kept = nullptr; }
     kept_text& operator=(const kept_text& other) {
@@ -88,8 +87,7 @@ struct QUADRATIC_API kept_text {
         return *this;
     }
     ~kept_text() {
-        if (kept) [[unlikely]]
-            drop(kept);
+        if (kept) drop(kept);
     }
 
     static body* copy(const body* t);
