@@ -108,16 +108,6 @@ TEST(LongRational, WholeWorkingMatchesGmpStepByStep) {
                 p = mpq_class(p.get_num(), q.get_den());
                 p.canonicalize();
                 break;
-            case 5:  // the same primes to other powers
-                r = mpq_class(r.get_num(), q.get_den() * q.get_den() * q.get_den());
-                r.canonicalize();
-                break;
-            case 6:
-                p = mpq_class(p.get_num() * q.get_den(), r.get_den() * r.get_den());
-                q = mpq_class(q.get_num(), q.get_den() * q.get_den());
-                p.canonicalize(), q.canonicalize();
-                if (sgn(p) == 0) p = 1;
-                break;
             case 2: {  // D = 0: b = 2·a·k, c = a·k²
                 const mpq_class k = g.value(true);
                 q = 2 * p * k;
@@ -130,6 +120,15 @@ TEST(LongRational, WholeWorkingMatchesGmpStepByStep) {
                 break;
             case 4:  // D beyond the doubles
                 if (g.rng() % 2) q = mpq_class(power(10, 160 + g.rng() % 20));
+                break;
+            case 5:  // the same primes to other powers
+                r = mpq_class(r.get_num(), q.get_den() * q.get_den() * q.get_den());
+                r.canonicalize();
+                break;
+            case 6:
+                p = mpq_class(p.get_num() * q.get_den(), r.get_den() * r.get_den());
+                q = mpq_class(q.get_num(), q.get_den() * q.get_den());
+                p.canonicalize(), q.canonicalize();
                 break;
             default:
                 break;
@@ -228,9 +227,9 @@ TEST(LongRational, TextOfTrailingZerosMatchesGmp) {
 
 // A kept text stands for the value it was written from, and only for it.
 TEST(LongRational, KeptTextFollowsTheValue) {
-    const std::string a = std::string(400, '7') + "/" + std::string(401, '3');        // 0.23…
+    const std::string a = std::string(400, '7') + "/" + std::string(401, '3');              // 0.23…
     const std::string b = "-" + std::string(400, '5') + "/" + std::string(399, '1') + "3";  // -50…
-    const std::string c = std::string(300, '2') + "/" + std::string(300, '9') + "1";  // 0.22…
+    const std::string c = std::string(300, '2') + "/" + std::string(300, '9') + "1";        // 0.22…
     auto full = quadratic::discriminant(a, b, c, quadratic::Frc, true);
     auto& res = std::get<quadratic::solution>(full);
     ASSERT_EQ(res.Xs.size(), 2u);

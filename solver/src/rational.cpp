@@ -1,9 +1,9 @@
 #include "rational.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -354,7 +354,6 @@ void append_integer(std::string& out, mpz_srcptr z) {
 
 }  // namespace
 
-
 void append_text(std::string& out, const rational& a) {
     if (const kept_text::body* t = a.text.kept; t && mpq_equal(t->of.get_mpq_t(), a.value.get_mpq_t())) {
         out += t->text;
@@ -389,7 +388,6 @@ void keep_text(rational& a) {
     append_text(kept->text, a);
     a.text.kept = kept.release();
 }
-
 
 std::string to_text(const rational& a) {
     std::string s;
@@ -576,10 +574,10 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
     // Lowest terms for a and c: gcd(A, α) divides Hα, gcd(C, γ) divides Hγ
     // (a zero C gives 0/1).
     mpq_class a_reduced, c_reduced;
-    const mpq_class& a = reduced(
-        a_read.value, gcd_within(a_read.value.get_num(), a_read.value.get_den(), h_alpha), a_reduced);
-    const mpq_class& c = reduced(
-        c_read.value, gcd_within(c_read.value.get_num(), c_read.value.get_den(), h_gamma), c_reduced);
+    const mpq_class& a =
+        reduced(a_read.value, gcd_within(a_read.value.get_num(), a_read.value.get_den(), h_alpha), a_reduced);
+    const mpq_class& c =
+        reduced(c_read.value, gcd_within(c_read.value.get_num(), c_read.value.get_den(), h_gamma), c_reduced);
     const mpz_class& C = c.get_num();
     const mpz_class& gamma = c.get_den();
 
@@ -651,8 +649,7 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         const rational minus_b = minus(b);
         const rational sum = add(minus_b, root), difference = subtract(minus_b, root);
         mpz_class den_hint;
-        mpz_mul(den_hint.get_mpz_t(), gcd_within(beta, alpha2, h_alpha).get_mpz_t(),
-                root.value.get_den().get_mpz_t());
+        mpz_mul(den_hint.get_mpz_t(), gcd_within(beta, alpha2, h_alpha).get_mpz_t(), root.value.get_den().get_mpz_t());
 
         const mpz_class& n_plus = sum.value.get_num();
         const mpz_class& n_minus = difference.value.get_num();

@@ -91,11 +91,12 @@ bool small_working(const rational& a, const rational& b, const rational& c, solu
 // gcds of long numbers: a and c may come as written (try_read_rational's
 // `as_written`), b in lowest terms. The gcds that lowest terms need (of a's
 // and c's own numerator and denominator, the cross gcds of (4·a)·c, the
-// denominators' gcd in D) are all found from two gcds, of a's and of c's
-// denominator with one product; those of the two roots' divisions from one
-// more. The values are those the generic working computes step by step.
-// False when D lies beyond the range of doubles; `res` (empty on entry) is
-// then to be dropped.
+// denominators' gcd in D, the denominators' in the roots' divisions by
+// 2·a) are all found from two gcds, of a's and of c's denominator with one
+// product; those of the two roots' numerators with 2·a's from one more.
+// The values are those the generic working computes step by step, GMP's
+// operation after operation. False when D lies beyond the range of
+// doubles; `res` (empty on entry) is then to be dropped.
 bool long_working(const rational& a, const rational& b, const rational& c, solution& res);
 
 }  // namespace quadratic::detail
