@@ -335,7 +335,10 @@ void append_integer(std::string& out, mpz_srcptr z) {
     mpz_class rest;
     mpz_tdiv_q_2exp(rest.get_mpz_t(), z, twos);
     mpz_abs(rest.get_mpz_t(), rest.get_mpz_t());
-    if (!mpz_divisible_ui_p(rest.get_mpz_t(), 5)) return append_z(out, z);
+    // 5^e > 4^e: a rest of at most 2·e bits cannot hold e fives (and the
+    // power is not worth computing).
+    if (mpz_sizeinbase(rest.get_mpz_t(), 2) <= 2 * (twos - min_zeros) || !mpz_divisible_ui_p(rest.get_mpz_t(), 5))
+        return append_z(out, z);
     mpz_class fives;
     mpz_ui_pow_ui(fives.get_mpz_t(), 5, twos - min_zeros);
     if (!mpz_divisible_p(rest.get_mpz_t(), fives.get_mpz_t())) return append_z(out, z);
