@@ -4,6 +4,7 @@ add_executable(perf_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/product_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/small_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/small_rational_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/long_rational_test.cpp
 )
 target_include_directories(perf_tests PRIVATE ${PROJECT_SOURCE_DIR}/solver/src)
 target_link_libraries(perf_tests PRIVATE quadratic::solver_static PkgConfig::MPFR GTest::gtest_main quadratic_warnings)

@@ -2,6 +2,7 @@
 #ifndef QUADRATIC_RATIONAL_HPP
 #define QUADRATIC_RATIONAL_HPP
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,14 +23,47 @@ rational read_rational(std::string_view text);
 
 // The same without throwing: reads into r and says how it went (r holds
 // the value only when the outcome is `read`).
+//
+// With `as_written` a "p/q" whose numerator or denominator takes more than
+// one machine word is left as written (the sign on p), not in lowest terms:
+// for the working of long_working, which reduces it together with gcds it
+// computes anyway. Everything else is read in lowest terms as always.
 enum class read_outcome : unsigned char { read, unreadable, zero_denominator, exponent_range };
-read_outcome try_read_rational(rational& r, std::string_view text);
+read_outcome try_read_rational(rational& r, std::string_view text, bool as_written = false);
 // Throws what read_rational throws for that outcome (not `read`).
 [[noreturn]] void throw_read_failure(std::string_view text, read_outcome outcome);
 
-// "8", "-1", "-3/2".
+}  // namespace quadratic::detail
+
+// The text form of a value, kept with the value it was written from.
+struct quadratic::kept_text::body {
+    mpq_class of;
+    std::string text;
+};
+
+namespace quadratic::detail {
+
+// "8", "-1", "-3/2". A value whose kept text is of its current value is
+// copied from that text.
 std::string to_text(const rational& a);
 void append_text(std::string& out, const rational& a);
+
+// Writes a's text once and keeps it in `a.text`.
+void keep_text(rational& a);
+
+// keep_text for each root of a solution record that the report and the
+// factored form both write, when it is long enough for the conversion to
+// outweigh the copy (numerator and denominator of more than
+// kept_text_limbs limbs together).
+inline constexpr std::size_t kept_text_limbs = 16;
+inline void keep_texts(solution& res) {
+    for (number& x : res.Xs) {
+        auto* r = std::get_if<rational>(&x);
+        if (!r) continue;
+        mpq_srcptr q = r->value.get_mpq_t();
+        if (mpz_size(mpq_numref(q)) + mpz_size(mpq_denref(q)) > kept_text_limbs) keep_text(*r);
+    }
+}
 
 // The correctly rounded (to nearest, ties to even) double of the value;
 // tiny values give subnormals or zero. Throws error(beyond_double) when the
@@ -52,6 +86,18 @@ int sign(const rational& a) noexcept;
 // holds what the generic working would give, the same values GMP would
 // compute. False when some value is larger: `res` is then to be dropped.
 bool small_working(const rational& a, const rational& b, const rational& c, solution& res);
+
+// The whole working of one equation for any values, a not zero, with few
+// gcds of long numbers: a and c may come as written (try_read_rational's
+// `as_written`), b in lowest terms. The gcds that lowest terms need (of a's
+// and c's own numerator and denominator, the cross gcds of (4·a)·c, the
+// denominators' gcd in D, the denominators' in the roots' divisions by
+// 2·a) are all found from two gcds, of a's and of c's denominator with one
+// product; those of the two roots' numerators with 2·a's from one more.
+// The values are those the generic working computes step by step, GMP's
+// operation after operation. False when D lies beyond the range of
+// doubles; `res` (empty on entry) is then to be dropped.
+bool long_working(const rational& a, const rational& b, const rational& c, solution& res);
 
 }  // namespace quadratic::detail
 

@@ -122,8 +122,8 @@ bool to_double(const rational& d, double& v, stop& s) {
     s = stop::beyond_double;
     return false;
 }
-bool try_read(rational& r, std::string_view text) {
-    return detail::try_read_rational(r, text) == detail::read_outcome::read;
+bool try_read(rational& r, std::string_view text, bool as_written = false) {
+    return detail::try_read_rational(r, text, as_written) == detail::read_outcome::read;
 }
 
 // The divisor 2·a is zero only when the equation is not quadratic. In Dec
@@ -154,9 +154,14 @@ T coefficient_as(const coefficient& c) {
     return read_as(to_string(n), static_cast<T*>(nullptr));
 }
 
+// `as_written`: a long rational "p/q" may stay out of lowest terms, for
+// long_working to reduce.
 template <class T>
-bool try_coefficient(const coefficient& c, T& out) {
-    if (const auto* text = std::get_if<std::string_view>(&c.value)) return try_read(out, *text);
+bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
+    if (const auto* text = std::get_if<std::string_view>(&c.value)) {
+        if constexpr (std::is_same_v<T, rational>) return try_read(out, *text, as_written);
+        return try_read(out, *text);
+    }
     const number& n = *std::get<const number*>(c.value);
     if (const auto* same = std::get_if<T>(&n)) {
         out = *same;
@@ -166,18 +171,30 @@ bool try_coefficient(const coefficient& c, T& out) {
 }
 
 // The working of one equation into `res`; what stopped it, if anything.
-// Kept out of line: a failure then unwinds through small frames only,
-// whose tables of call sites the unwinder reads quickly.
+// `full_output`: the record's roots will be written twice (Frc keeps the
+// text of a long one). Kept out of line: a failure then unwinds through
+// small frames only, whose tables of call sites the unwinder reads quickly.
 template <class T>
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
+[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
+                            bool full_output) {
     constexpr T* tag = nullptr;
     T a, b, c;
-    if (!try_coefficient(ca, a)) return stop::unreadable_a;
+    if (!try_coefficient(ca, a, true)) return stop::unreadable_a;
     if (!try_coefficient(cb, b)) return stop::unreadable_b;
-    if (!try_coefficient(cc, c)) return stop::unreadable_c;
+    if (!try_coefficient(cc, c, true)) return stop::unreadable_c;
     if constexpr (std::is_same_v<T, rational>) {
+        // A long "p/q" for a or c is read as written (machine-word values
+        // are always reduced, as small_working needs).
         if (detail::small_working(a, b, c, res)) return stop::none;
         res = solution{};
+        if (detail::sign(a) != 0) {
+            if (!detail::long_working(a, b, c, res)) return stop::beyond_double;
+            if (full_output) detail::keep_texts(res);
+            return stop::none;
+        }
+        // A zero a takes the generic steps to its division by zero.
+        mpq_canonicalize(a.value.get_mpq_t());
+        mpq_canonicalize(c.value.get_mpq_t());
     }
 
     // One step after another, as the working goes (b², then 4·a, then
@@ -260,7 +277,7 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
         // The record is built where it is returned from: moving a GMP
         // rational allocates anew.
         std::variant<solution, roots> out(std::in_place_index<0>);
-        s = work<T>(ca, cb, cc, std::get<0>(out));
+        s = work<T>(ca, cb, cc, std::get<0>(out), full_output);
         if (s == stop::none) {
             if (!full_output) out = roots(std::move(std::get<0>(out).Xs));
             return out;
