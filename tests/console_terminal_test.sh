@@ -34,6 +34,7 @@ socket="$work/tmux.sock"
 tm() { tmux -u -S "$socket" "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
+trap "exit 1" HUP INT TERM
 unset TMUX
 if ! tm -f /dev/null new-session -d -x 100 -y 50 -n idle "exec sleep 3600" 2>"$work/tmux.err"; then
   echo "SKIP: tmux cannot start here: $(cat "$work/tmux.err")"
