@@ -112,21 +112,20 @@ std::size_t columns_before_cursor(EditLine* el) {
     return at;
 }
 
-// Draws the prompt and the line afresh. After a change of size, a terminal
-// that rewraps its lines (tmux, VTE, kitty and most others) has laid the old
-// prompt and line out at the new width, the cursor moving with the text: go
-// up to the prompt's row, clear to the end of the screen and draw again.
-// After continuing, the cursor is at the start of a fresh line already.
-// Capabilities the terminal lacks (TERM=dumb has no "up" and no "cd") are
-// skipped; the carriage return then starts the line again in place.
-void redraw(EditLine* el, bool resized) {
-    if (resized) {
-        el_resize(el);
-        int columns = 0;
-        if (el_get(el, EL_GETTC, "co", &columns, static_cast<void*>(nullptr)) == 0 && columns > 0) {
-            for (std::size_t rows = columns_before_cursor(el) / static_cast<std::size_t>(columns); rows > 0; --rows)
-                el_set(el, EL_ECHOTC, "-s", "up", static_cast<const char*>(nullptr));
-        }
+// Draws the prompt and the line afresh, for the window's present size.
+// After a change of size, a terminal that rewraps its lines (tmux, VTE,
+// kitty and most others) has laid the old prompt and line out at the new
+// width, the cursor moving with the text: go up to the prompt's row, clear
+// to the end of the screen and draw again. After continuing from a stop,
+// the cursor is at the start of a fresh line already. Capabilities the
+// terminal lacks (TERM=dumb has no "up" and no "cd") are skipped; the
+// carriage return then starts the line again in place.
+void redraw(EditLine* el, bool from_line_on_screen) {
+    el_resize(el);
+    int columns = 0;
+    if (from_line_on_screen && el_get(el, EL_GETTC, "co", &columns, static_cast<void*>(nullptr)) == 0 && columns > 0) {
+        for (std::size_t rows = columns_before_cursor(el) / static_cast<std::size_t>(columns); rows > 0; --rows)
+            el_set(el, EL_ECHOTC, "-s", "up", static_cast<const char*>(nullptr));
     }
     std::fputc('\r', stdout);
     el_set(el, EL_ECHOTC, "-s", "cd", static_cast<const char*>(nullptr));
@@ -157,10 +156,10 @@ int fill(EditLine* el, reader& r) {
     for (;;) {
         take_pending_signals(r.signals);
         if (window_changed || continued) {
-            const bool resized = window_changed != 0;
+            const bool from_line_on_screen = continued == 0;
             window_changed = 0;
             continued = 0;
-            redraw(el, resized);
+            redraw(el, from_line_on_screen);
             continue;
         }
         pollfd p{STDIN_FILENO, POLLIN, 0};
