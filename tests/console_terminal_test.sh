@@ -12,6 +12,7 @@
 # Usage: console_terminal_test.sh path/to/quadratic [TERM...]
 # Every row runs under the TERM values given (by default xterm-256color and
 # dumb); the rows of key sequences also run under those in `key_terms`.
+# TERMINAL_TEST_ROWS="NAME..." in the environment runs only those rows.
 # Exit 77 = skipped.
 set -uo pipefail
 export LC_ALL=C.UTF-8  # for this script's own tools; the program gets LC_ALL=C
@@ -45,7 +46,7 @@ ln -s "$program" "$work/q"
 # The program runs in the C locale: it must switch the character type to
 # UTF-8 on its own. In a "program" row the pane runs it directly (its pid in
 # the file pid); in a "shell" row an interactive bash with job control runs
-# in the pane and the row types the command line itself. Either way the
+# in the pane and the row types the command lines itself. Either way the
 # files status, modes.before and modes.after appear in the row's directory.
 cat >"$work/pane.sh" <<'SCRIPT'
 ulimit -c 0
@@ -58,9 +59,13 @@ stty -g >modes.after
 mv status.tmp status
 exec sleep 3600
 SCRIPT
-run_line='(stty -g >modes.before; ../q; echo $? >status.tmp; stty -g >modes.after; mv status.tmp status)'
+# Typed in a shell row right after the program has ended. (The program runs
+# as the shell's job itself: were it the child of a subshell, the shell
+# would report the job stopped as soon as the subshell stops, and an early
+# `fg` could continue the program before it has stopped.)
+record_end='echo $? >status.tmp; stty -g >modes.after; mv status.tmp status'
 
-bound=1500  # polls 0.02 s apart: at least 30 s for any one state to show
+bound=30  # seconds for any one state to show
 win="" dir="" row="" term=""
 failed=0
 
@@ -75,10 +80,10 @@ fail() {
   failed=1
   return 1
 }
-# Polls `$@` until it succeeds, at most $bound times.
+# Polls `$@` until it succeeds, for at most $bound seconds.
 poll() {
-  local n
-  for ((n = 0; n < bound; n++)); do
+  local until=$((SECONDS + bound))
+  while ((SECONDS <= until)); do
     "$@" && return 0
     sleep 0.02
   done
@@ -110,6 +115,7 @@ pane_size() { [ "$(stty -F "$(tm display -p -t "$win" '#{pane_tty}')" size 2>/de
 #   line TEXT [COL]  waits until the cursor's line reads TEXT and the cursor
 #                    is at column COL (by default, just after TEXT)
 #   shows TEXT [N]   waits until the screen holds TEXT on N lines (default 1)
+#   cursor ROW COL   checks that the cursor is at row ROW, column COL (from 0)
 #   resize COLS      resizes the window; waits until the terminal has the
 #                    new size, which is when the program gets SIGWINCH
 #   signal NAME      sends the signal to the program
@@ -138,6 +144,11 @@ step() {
       poll is_line "$1" "$col" || fail "the cursor's line is \"$seen\", not \"$1,$col\""
       ;;
     shows) poll holds "$1" "${2:-1}" || fail "no \"$1\" (x${2:-1}) on the screen" ;;
+    cursor)
+      local at
+      at=$(tm display -p -t "$win" '#{cursor_y} #{cursor_x}')
+      [ "$at" = "$1 $2" ] || fail "the cursor is at $at, not $1 $2"
+      ;;
     resize)
       tm resize-window -t "$win" -x "$1" -y 50
       poll pane_size "50 $1" || fail "the terminal did not take the width $1"
@@ -199,12 +210,14 @@ keys BSpace
 line ': 1 -5 6' 7
 keys Enter
 shows '(x - 3)(x - 2)'
+line ':' 2
 type '1 2 1 жя'
 line ': 1 2 1 жя'
 keys BSpace
 line ': 1 2 1 ж'
 keys Enter
 shows '(ж + 1)^2'
+line ':' 2
 type '-5 6'
 line ': -5 6'
 keys C-a
@@ -217,6 +230,7 @@ type ' y'
 line ': 1 -5 6 y'
 keys Enter
 shows '(y - 3)(y - 2)'
+line ':' 2
 keys Up
 line ': 1 -5 6 y'
 keys Up
@@ -227,10 +241,12 @@ keys Down
 line ': 1 2 1 ж'
 keys Enter
 shows '(ж + 1)^2' 2
+line ':' 2
 type '1 0 1'
 line ': 1 0 1'
 keys C-c
 ends 0
+cursor 35 7
 screen
 Ввід:
             a b c [змінна] [-f (для звичайних дробів)]
@@ -279,8 +295,10 @@ type '6 y'
 line ': 1 -5  6 y'
 keys Enter
 shows '(y - 3)(y - 2)'
+line ':' 2
 paste '2\t-4\t-6\n'
 shows '2(x - 3)(x + 1)'
+line ':' 2
 keys C-d
 ends 0
 
@@ -313,6 +331,7 @@ type ' y'
 line ': 1 -5 6 y'
 keys Enter
 shows '(y - 3)(y - 2)'
+line ':' 2
 keys C-d
 ends 0
 
@@ -331,6 +350,7 @@ keys DC
 line ': 1 -5 6 y'
 keys Enter
 shows '(y - 3)(y - 2)'
+line ':' 2
 keys C-d
 ends 0
 
@@ -367,6 +387,7 @@ type ' y'
 line ': 1 -5 6 y'
 keys Enter
 shows '(y - 3)(y - 2)'
+line ':' 2
 keys C-d
 ends 0
 
@@ -383,6 +404,7 @@ keys C-d
 line ':' 2
 keys C-d
 ends 0
+cursor 6 0
 screen
 Ввід:
             a b c [змінна] [-f (для звичайних дробів)]
@@ -397,8 +419,10 @@ type '1 -5 6'
 line ': 1 -5 6'
 keys Enter
 shows '(x - 3)(x - 2)'
+line ':' 2
 keys C-c
 ends 0
+cursor 13 2
 screen
 Ввід:
             a b c [змінна] [-f (для звичайних дробів)]
@@ -421,6 +445,7 @@ type '1 -5'
 line ': 1 -5'
 signal TERM
 ends 143
+cursor 5 6
 screen
 Ввід:
             a b c [змінна] [-f (для звичайних дробів)]
@@ -443,7 +468,10 @@ signal QUIT
 ends 131
 
 row suspend shell
-type "$run_line"
+type 'stty -g >modes.before'
+keys Enter
+line '$' 2
+type '../q'
 keys Enter
 line ':' 2
 type '1 -5 6'
@@ -463,7 +491,11 @@ type ' y'
 line ': 1 -5 6 y'
 keys Enter
 shows '(y - 3)(y - 2)'
+line ':' 2
 keys C-d
+line '$' 2
+type "$record_end"
+keys Enter
 ends 0
 
 row resize program xterm-256color xterm
@@ -486,6 +518,7 @@ keys C-d
 line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY' 2
 keys Enter
 shows 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY1 = 3'
+line ':' 2
 keys C-d
 ends 0
 
@@ -499,6 +532,7 @@ keys C-e
 line ': 1 -5 6 y'
 keys Enter
 shows '(y - 3)(y - 2)'
+line ':' 2
 keys C-d
 ends 0
 
@@ -567,6 +601,7 @@ for term in "${all_terms[@]}"; do
     fi
     (($#)) || set -- "${terms[@]}"
     [[ " $* " == *" $term "* ]] || return 0
+    [ -z "${TERMINAL_TEST_ROWS:-}" ] || [[ " $TERMINAL_TEST_ROWS " == *" $row "* ]] || return 0
     n_rows=$((n_rows + 1))
     start_row "$kind" || { end_row; return 0; }
     local i=0 s
