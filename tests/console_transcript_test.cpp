@@ -440,7 +440,18 @@ TEST(Interrupt, EndsEvenWhenTheOutputIsNotReadAnyMore) {
     ASSERT_EQ(write(c.in, input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(c.in);
     c.in = -1;
-    usleep(300 * 1000);
+    // The banner shows the interrupt's handler is in place; then the output
+    // is left unread, and the program soon blocks writing.
+    std::string out;
+    char buf[1 << 16];
+    while (out.size() < banner.size()) {
+        pollfd p{c.out, POLLIN, 0};
+        ASSERT_GT(poll(&p, 1, 30 * 1000), 0) << "no banner";
+        const ssize_t n = read(c.out, buf, std::min(sizeof buf, banner.size() - out.size()));
+        ASSERT_GT(n, 0);
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    usleep(100 * 1000);
     kill(c.pid, SIGINT);
     int status = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -451,8 +462,6 @@ TEST(Interrupt, EndsEvenWhenTheOutputIsNotReadAnyMore) {
         FAIL() << "the program did not end";
     }
     EXPECT_TRUE(exited_with(status, 0)) << status;
-    std::string out;
-    char buf[1 << 16];
     for (ssize_t n; (n = read(c.out, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
     std::vector<std::string> answers(9000, two("1", "1", "3", "2", "(x - 3)(x - 2)"));
     const std::string full = transcript(answers);
