@@ -117,7 +117,8 @@ pane_size() { [ "$(stty -F "$(tm display -p -t "$win" '#{pane_tty}')" size 2>/de
 #   shows TEXT [N]   waits until the screen holds TEXT on N lines (default 1)
 #   cursor ROW COL   checks that the cursor is at row ROW, column COL (from 0)
 #   resize COLS      resizes the window; waits until the terminal has the
-#                    new size, which is when the program gets SIGWINCH
+#                    new size: SIGWINCH has then reached the program, which
+#                    handles it before it reads any key sent after this
 #   signal NAME      sends the signal to the program
 #   stopped_modes    waits for modes.stopped, which the row's shell wrote
 #                    while the program was stopped, and compares it with the
