@@ -45,6 +45,7 @@ struct line_reader {
     std::size_t begin = 0, scan = 0, end = 0;
     bool at_end = false;
     bool never_blocks = false;  // a regular file or block device
+    bool at_start = true;       // a byte-order mark may still come first
 };
 
 enum class got { line, too_long, end };
@@ -134,7 +135,28 @@ void discard_line(line_reader& r) {
     }
 }
 
+// A byte-order mark (U+FEFF in UTF-8), which some editors write at the
+// start of a file, is skipped at the very start of the input only. Waits for
+// more input only while the bytes so far could still be one, so a first line
+// is never held back.
+void skip_byte_order_mark(line_reader& r) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    for (;;) {
+        const std::size_t have = std::min(r.end, mark.size());
+        if (std::string_view(r.data.get(), have) != mark.substr(0, have)) return;
+        if (have == mark.size()) {
+            r.begin = r.scan = mark.size();
+            return;
+        }
+        if (r.at_end || !fill(r)) return;
+    }
+}
+
 got next_line(line_reader& r, std::string_view& line) {
+    if (r.at_start) {
+        r.at_start = false;
+        skip_byte_order_mark(r);
+    }
     if (r.capacity > initial_capacity && r.end - r.begin < initial_capacity / 2) {
         // The long line that needed the room has been handled.
         compact(r);

@@ -60,8 +60,11 @@ void start_grace() noexcept {
     alarm(interrupt_grace_seconds);
 }
 
+// Only while the program is in the terminal's foreground: in the
+// background the modes are the shell's, and setting them would stop the
+// program with SIGTTOU.
 void restore_terminal() noexcept {
-    if (restore_modes) tcsetattr(STDIN_FILENO, TCSANOW, &terminal_modes);
+    if (restore_modes && tcgetpgrp(STDIN_FILENO) == getpgrp()) tcsetattr(STDIN_FILENO, TCSANOW, &terminal_modes);
 }
 
 void write_raw(int fd, const char* text, std::size_t n) noexcept {
@@ -175,6 +178,23 @@ extern "C" void on_interrupt(int) {
     end_on_interrupt();
 }
 
+// SIGHUP, SIGTERM and SIGQUIT at a terminal: the terminal's modes are
+// restored, then the signal takes its default action, so that whoever waits
+// for the program sees it ended by that signal. Only this process gets the
+// signal again.
+extern "C" void on_terminating_signal(int signo) {
+    restore_terminal();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(signo, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signo);
+    raise(signo);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);  // ends here
+    _exit(128 + signo);
+}
+
 // Writes region[done, end) on the main path.
 void write_region() {
     const char* p = region.load(std::memory_order_relaxed);
@@ -263,6 +283,17 @@ void flush() {
 void keep_terminal_modes(const termios& modes) {
     terminal_modes = modes;
     restore_modes = 1;
+
+    struct sigaction act {};
+    act.sa_handler = on_terminating_signal;
+    sigemptyset(&act.sa_mask);
+    for (int signo : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) sigaddset(&act.sa_mask, signo);
+    act.sa_flags = SA_RESTART;
+    for (int signo : {SIGHUP, SIGTERM, SIGQUIT}) {
+        // A signal the program was started with ignored (nohup) stays ignored.
+        struct sigaction old {};
+        if (sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) sigaction(signo, &act, nullptr);
+    }
 }
 
 void finish() {

@@ -32,7 +32,9 @@ bool pending();
 void flush();
 
 // The terminal's modes to restore when the program ends on an interrupt or
-// a fault.
+// a fault. Also installs handlers for SIGHUP, SIGTERM and SIGQUIT (unless
+// they are ignored) that restore the modes and then end the program by the
+// signal's default action.
 void keep_terminal_modes(const termios& modes);
 
 // Flushes and ends the program with status 0.

@@ -6,6 +6,8 @@ target_compile_definitions(console_tests PRIVATE QUADRATIC_BINARY="$<TARGET_FILE
 add_dependencies(console_tests quadratic)
 gtest_discover_tests(console_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
-# The program at a real terminal (a tmux pane); skipped where tmux cannot run.
+# The program at a real terminal (tmux windows, one per row of its table,
+# under several TERM values); skipped where tmux cannot run. About a minute
+# and a half on an idle machine; the timeout leaves room for a busy one.
 add_test(NAME console_terminal COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/console_terminal_test.sh $<TARGET_FILE:quadratic>)
-set_tests_properties(console_terminal PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+set_tests_properties(console_terminal PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)

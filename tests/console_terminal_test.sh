@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
-# Drives `quadratic` at a real terminal (a tmux pane): typing, editing with
-# ← / Home / End / Backspace (also over a Cyrillic letter), recalling a line
-# with ↑, and ending with Ctrl-C. Compares the screen, the exit status and
-# the terminal's modes before and after. A second run ends with Ctrl-D.
-# Usage: console_terminal_test.sh path/to/quadratic. Exit 77 = skipped.
+# Drives `quadratic` at a real terminal: each row of the table below runs the
+# program afresh in a tmux window, under each of several TERM values, types
+# and pastes into it, and checks what the screen shows, how the program ends
+# and that the terminal's modes are as they were before it started.
+#
+# Nothing here races: every key or paste is sent only after the screen (or
+# the terminal's size, or a file the pane writes) shows the state that must
+# come before it. The waits poll with a bound that is reached only when a
+# row fails.
+#
+# Usage: console_terminal_test.sh path/to/quadratic [TERM...]
+# Every row runs under the TERM values given (by default xterm-256color and
+# dumb); the rows of key sequences also run under those in `key_terms`.
+# TERMINAL_TEST_ROWS="NAME..." in the environment runs only those rows.
+# Exit 77 = skipped.
 set -uo pipefail
+export LC_ALL=C.UTF-8  # for this script's own tools; the program gets LC_ALL=C
 program=$(realpath "$1")
+shift
+terms=("$@")
+((${#terms[@]})) || terms=(xterm-256color dumb)
+key_terms=(xterm xterm-256color screen tmux-256color linux vt100 dumb)
+all_terms=("${terms[@]}")
+for t in "${key_terms[@]}"; do
+  [[ " ${all_terms[*]} " == *" $t "* ]] || all_terms+=("$t")
+done
 
 if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed (Debian package tmux)"
@@ -16,88 +35,220 @@ socket="$work/tmux.sock"
 tm() { tmux -u -S "$socket" "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
+trap "exit 1" HUP INT TERM
 unset TMUX
-
-# The program runs in a C locale: it must switch the character type to
-# UTF-8 on its own.
-cat >"$work/pane.sh" <<SCRIPT
-stty -g >"$work/modes.before"
-LC_ALL=C LANG=C "$program"
-echo \$? >"$work/status.tmp"
-stty -g >"$work/modes.after"
-mv "$work/status.tmp" "$work/status"
-exec sleep 600
-SCRIPT
-if ! tm -f /dev/null new-session -d -x 100 -y 60 "bash $work/pane.sh" 2>"$work/tmux.err"; then
+if ! tm -f /dev/null new-session -d -x 100 -y 50 -n idle "exec sleep 3600" 2>"$work/tmux.err"; then
   echo "SKIP: tmux cannot start here: $(cat "$work/tmux.err")"
   exit 77
 fi
+ln -s "$program" "$work/q"
 
-# The pane's text with each line's trailing spaces kept (-N), and as compared:
-# trailing spaces dropped (line editing leaves blanks where it erased), and
-# empty lines at the end dropped.
-raw_screen() { tm capture-pane -p -N -S -200; }
+# The program runs in the C locale: it must switch the character type to
+# UTF-8 on its own. In a "program" row the pane runs it directly (its pid in
+# the file pid); in a "shell" row an interactive bash with job control runs
+# in the pane and the row types the command lines itself. Either way the
+# files status, modes.before and modes.after appear in the row's directory.
+cat >"$work/pane.sh" <<'SCRIPT'
+ulimit -c 0
+stty -g >modes.before
+# The shell's own report of a signal ("Terminated") goes nowhere.
+exec 3>&2 2>/dev/null
+sh -c 'echo $$ >pid; exec ../q' 2>&3
+echo $? >status.tmp
+stty -g >modes.after
+mv status.tmp status
+exec sleep 3600
+SCRIPT
+# Typed in a shell row right after the program has ended. (The program runs
+# as the shell's job itself: were it the child of a subshell, the shell
+# would report the job stopped as soon as the subshell stops, and an early
+# `fg` could continue the program before it has stopped.)
+record_end='echo $? >status.tmp; stty -g >modes.after; mv status.tmp status'
+
+bound=30  # seconds for any one state to show
+win="" dir="" row="" term=""
+failed=0
+
+# The pane's text with each line's trailing spaces dropped (line editing
+# leaves blanks where it erased), and empty lines at the end dropped.
+raw_screen() { tm capture-pane -p -N -t "$win" -S -3000; }
 screen() { raw_screen | sed -e 's/ *$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 fail() {
-  echo "FAIL: $*"
+  echo "FAIL [$row, TERM=$term]: $*"
   echo "--- screen:"
-  screen
-  exit 1
+  screen | tail -40
+  failed=1
+  return 1
 }
-# Waits until the screen holds the text $1 exactly $2 times (default 1).
-wait_for() {
-  local want=${2:-1}
-  for _ in $(seq 100); do
-    [ "$(screen | grep -cF -- "$1")" -ge "$want" ] && return 0
-    sleep 0.1
+# Polls `$@` until it succeeds, for at most $bound seconds.
+poll() {
+  local until=$((SECONDS + bound))
+  while ((SECONDS <= until)); do
+    "$@" && return 0
+    sleep 0.02
   done
-  fail "no \"$1\" (x$want) on the screen"
+  return 1
 }
-keys() { tm send-keys "$@"; }
-text() { tm send-keys -l -- "$1"; }
+# Sets `seen` to the cursor's line, trailing spaces dropped, a comma, then
+# the cursor's column; both are read in one tmux command, so they belong to
+# one state of the screen.
+cursor_line() {
+  local -a rows
+  mapfile -t rows < <(tm display -p -t "$win" '#{cursor_y}:#{cursor_x}' \; capture-pane -p -N -t "$win")
+  local y=${rows[0]%%:*} x=${rows[0]#*:}
+  local text=${rows[y + 1]-}
+  seen="${text%"${text##*[! ]}"},$x"
+}
+is_line() {
+  cursor_line
+  [ "$seen" = "$1,$2" ]
+}
+holds() { [ "$(screen | grep -cF -- "$1")" -ge "$2" ]; }
+has_file() { [ -e "$dir/$1" ]; }
+pane_size() { [ "$(stty -F "$(tm display -p -t "$win" '#{pane_tty}')" size 2>/dev/null)" = "$1" ]; }
 
-# The prompt ": " alone on the last line.
-for _ in $(seq 100); do
-  raw_screen | grep -q '^: $' && break
-  sleep 0.1
-done
-raw_screen | grep -q '^: $' || fail "no prompt"
-# The banner, every space counted.
-banner=$(printf '%s\n' 'Ввід:' '            a b c [змінна] [-f (для звичайних дробів)]' '          ' \
-  '            [] - опціонально' '          ' ': ')
-[ "$(raw_screen | head -6)" = "$banner" ] || fail "the banner differs"
-# ← and Backspace: "1 -5 76" becomes "1 -5 6".
-text '1 -5 76'
-keys Left BSpace Enter
-wait_for "(x - 3)(x - 2)"
-# Backspace over a Cyrillic letter: "жя" becomes "ж".
-text '1 2 1 жя'
-keys BSpace Enter
-wait_for "(ж + 1)^2"
-# Home and End: "-5 6" becomes "1 -5 6 y".
-text '-5 6'
-keys Home
-text '1 '
-keys End
-text ' y'
+# The steps of a row.
+#   type TEXT        types TEXT
+#   keys KEY...      presses keys (tmux key names)
+#   bytes HEX...     sends raw bytes, as a terminal sends a key's sequence
+#   paste TEXT       pastes TEXT (with printf's backslash escapes) at once
+#   line TEXT [COL]  waits until the cursor's line reads TEXT and the cursor
+#                    is at column COL (by default, just after TEXT)
+#   shows TEXT [N]   waits until the screen holds TEXT on N lines (default 1)
+#   cursor ROW COL   checks that the cursor is at row ROW, column COL (from 0)
+#   resize COLS      resizes the window; waits until the terminal has the
+#                    new size: SIGWINCH has then reached the program, which
+#                    handles it before it reads any key sent after this
+#   signal NAME      sends the signal to the program
+#   stopped_modes    waits for modes.stopped, which the row's shell wrote
+#                    while the program was stopped, and compares it with the
+#                    modes from before the program started
+#   ends STATUS      waits until the program has ended with STATUS and checks
+#                    that the terminal's modes are those from before
+#   banner           checks the banner, every trailing space counted
+#   screen           checks the whole screen against the lines that follow,
+#                    up to "end"
+step() {
+  local what=$1
+  shift
+  case $what in
+    type) tm send-keys -t "$win" -l -- "$1" ;;
+    keys) tm send-keys -t "$win" "$@" ;;
+    bytes) tm send-keys -t "$win" -H "$@" ;;
+    paste)
+      printf "$1" >"$dir/paste"
+      tm load-buffer -b row "$dir/paste" \; paste-buffer -d -b row -t "$win"
+      ;;
+    line)
+      local col=${2:-}
+      [ -n "$col" ] || col=$(printf '%s' "$1" | wc -m)
+      poll is_line "$1" "$col" || fail "the cursor's line is \"$seen\", not \"$1,$col\""
+      ;;
+    shows) poll holds "$1" "${2:-1}" || fail "no \"$1\" (x${2:-1}) on the screen" ;;
+    cursor)
+      local at
+      at=$(tm display -p -t "$win" '#{cursor_y} #{cursor_x}')
+      [ "$at" = "$1 $2" ] || fail "the cursor is at $at, not $1 $2"
+      ;;
+    resize)
+      tm resize-window -t "$win" -x "$1" -y 50
+      poll pane_size "50 $1" || fail "the terminal did not take the width $1"
+      ;;
+    signal) kill -s "$1" "$(cat "$dir/pid")" ;;
+    stopped_modes)
+      poll has_file modes.stopped || fail "no modes.stopped" || return
+      cmp -s "$dir/modes.before" "$dir/modes.stopped" ||
+        fail "while stopped, the terminal's modes are $(cat "$dir/modes.stopped"), not $(cat "$dir/modes.before")"
+      ;;
+    ends)
+      poll has_file status || fail "the program did not end" || return
+      [ "$(cat "$dir/status")" = "$1" ] || fail "exit status $(cat "$dir/status"), not $1"
+      cmp -s "$dir/modes.before" "$dir/modes.after" ||
+        fail "terminal modes not restored: $(cat "$dir/modes.before") vs $(cat "$dir/modes.after")"
+      ;;
+    banner)
+      local want
+      want=$(printf '%s\n' 'Ввід:' '            a b c [змінна] [-f (для звичайних дробів)]' '          ' \
+        '            [] - опціонально' '          ' ': ')
+      [ "$(raw_screen | head -6)" = "$want" ] || fail "the banner differs"
+      ;;
+    *)
+      echo "unknown step: $what"
+      exit 2
+      ;;
+  esac
+}
+
+start_row() {
+  local kind=$1
+  dir="$work/$row.$term"
+  mkdir -p "$dir"
+  if [ "$kind" = shell ]; then
+    win=$(tm new-window -d -P -F '#{window_id}' -c "$dir" \
+      "env TERM=$term LC_ALL=C LANG=C HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i")
+    poll is_line '$' 2 || fail "no shell prompt"
+  else
+    win=$(tm new-window -d -P -F '#{window_id}' -c "$dir" "env TERM=$term LC_ALL=C LANG=C bash ../pane.sh")
+    poll is_line ':' 2 || fail "no prompt"
+  fi
+}
+end_row() {
+  [ -n "$win" ] && tm kill-window -t "$win"
+  win=""
+}
+
+# The table. "row NAME [program|shell] [TERM...]" begins a row; without TERM
+# values it runs under those given to the script. The steps follow, one a
+# line, words quoted as in the shell.
+table=$(cat <<'TABLE'
+row editing
+banner
+type '1 -5 76'
+line ': 1 -5 76'
+keys Left
+line ': 1 -5 76' 8
+keys BSpace
+line ': 1 -5 6' 7
 keys Enter
-wait_for "(y - 3)(y - 2)"
-# ↑ twice recalls "1 2 1 ж".
-keys Up Up Enter
-wait_for "(ж + 1)^2" 2
-# Ctrl-C while a line is half typed: the program ends at once, status 0.
-text '1 0 1'
+shows '(x - 3)(x - 2)'
+line ':' 2
+type '1 2 1 жя'
+line ': 1 2 1 жя'
+keys BSpace
+line ': 1 2 1 ж'
+keys Enter
+shows '(ж + 1)^2'
+line ':' 2
+type '-5 6'
+line ': -5 6'
+keys C-a
+line ': -5 6' 2
+type '1 '
+line ': 1 -5 6' 4
+keys C-e
+line ': 1 -5 6' 8
+type ' y'
+line ': 1 -5 6 y'
+keys Enter
+shows '(y - 3)(y - 2)'
+line ':' 2
+keys Up
+line ': 1 -5 6 y'
+keys Up
+line ': 1 2 1 ж'
+keys Up
+line ': 1 -5 6'
+keys Down
+line ': 1 2 1 ж'
+keys Enter
+shows '(ж + 1)^2' 2
+line ':' 2
+type '1 0 1'
+line ': 1 0 1'
 keys C-c
-for _ in $(seq 100); do
-  [ -e "$work/status" ] && break
-  sleep 0.1
-done
-[ -e "$work/status" ] || fail "the program did not end on Ctrl-C"
-status=$(cat "$work/status")
-[ "$status" = 0 ] || fail "exit status $status after Ctrl-C"
-cmp -s "$work/modes.before" "$work/modes.after" || fail "terminal modes not restored: $(cat "$work/modes.before") vs $(cat "$work/modes.after")"
-
-want=$(cat <<'SCREEN'
+ends 0
+cursor 35 7
+screen
 Ввід:
             a b c [змінна] [-f (для звичайних дробів)]
 
@@ -134,32 +285,366 @@ D = 0
 
 (ж + 1)^2
 : 1 0 1
-SCREEN
+end
+
+row tab
+type '1 -5'
+line ': 1 -5'
+keys Tab
+line ': 1 -5' 8
+type '6 y'
+line ': 1 -5  6 y'
+keys Enter
+shows '(y - 3)(y - 2)'
+line ':' 2
+paste '2\t-4\t-6\n'
+shows '2(x - 3)(x + 1)'
+line ':' 2
+keys C-d
+ends 0
+
+row home-end program "${key_terms[@]}"
+type '-5 6'
+line ': -5 6'
+bytes 1b 5b 48
+line ': -5 6' 2
+type '1 '
+line ': 1 -5 6' 4
+bytes 1b 5b 46
+line ': 1 -5 6' 8
+bytes 1b 4f 48
+line ': 1 -5 6' 2
+bytes 1b 4f 46
+line ': 1 -5 6' 8
+bytes 1b 5b 31 7e
+line ': 1 -5 6' 2
+bytes 1b 5b 34 7e
+line ': 1 -5 6' 8
+bytes 1b 5b 37 7e
+line ': 1 -5 6' 2
+bytes 1b 5b 38 7e
+line ': 1 -5 6' 8
+keys Home
+line ': 1 -5 6' 2
+keys End
+line ': 1 -5 6' 8
+type ' y'
+line ': 1 -5 6 y'
+keys Enter
+shows '(y - 3)(y - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row delete program "${key_terms[@]}"
+type '1 -5 66 yx'
+line ': 1 -5 66 yx'
+keys Left Left Left Left
+line ': 1 -5 66 yx' 8
+bytes 1b 5b 33 7e
+line ': 1 -5 6 yx' 8
+keys End
+line ': 1 -5 6 yx'
+keys Left
+line ': 1 -5 6 yx' 10
+keys DC
+line ': 1 -5 6 y'
+keys Enter
+shows '(y - 3)(y - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row word-moves program "${key_terms[@]}"
+type '-5 6'
+line ': -5 6'
+bytes 1b 5b 31 3b 35 44
+line ': -5 6' 5
+bytes 1b 5b 31 3b 35 44
+line ': -5 6' 2
+type '1 '
+line ': 1 -5 6' 4
+bytes 1b 5b 31 3b 35 43
+line ': 1 -5 6' 6
+bytes 1b 5b 31 3b 35 43
+line ': 1 -5 6' 8
+bytes 1b 62 1b 62
+line ': 1 -5 6' 4
+type 'Ж'
+line ': 1 Ж-5 6' 5
+bytes 1b 66
+line ': 1 Ж-5 6' 7
+keys BSpace BSpace BSpace
+line ': 1  6' 4
+type '-5'
+line ': 1 -5 6' 6
+keys C-Left
+line ': 1 -5 6' 4
+keys C-Right
+line ': 1 -5 6' 6
+bytes 1b 66
+line ': 1 -5 6' 8
+type ' y'
+line ': 1 -5 6 y'
+keys Enter
+shows '(y - 3)(y - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row end-of-input
+type '1 2'
+line ': 1 2'
+keys C-d
+line ': 1 2'
+keys C-a C-d
+line ':  2' 2
+keys C-d
+line ': 2' 2
+keys C-d
+line ':' 2
+keys C-d
+ends 0
+cursor 6 0
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+:
+end
+
+row interrupt-at-the-prompt
+type '1 -5 6'
+line ': 1 -5 6'
+keys Enter
+shows '(x - 3)(x - 2)'
+line ':' 2
+keys C-c
+ends 0
+cursor 13 2
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6
+
+D = 1
+√D = 1
+x1 = 3
+x2 = 2
+
+(x - 3)(x - 2)
+:
+end
+
+row sigterm
+type '1 -5'
+line ': 1 -5'
+signal TERM
+ends 143
+cursor 5 6
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5
+end
+
+row sighup
+type '1 -5'
+line ': 1 -5'
+signal HUP
+ends 129
+
+row sigquit
+type '1 -5'
+line ': 1 -5'
+signal QUIT
+ends 131
+
+row suspend shell
+type 'stty -g >modes.before'
+keys Enter
+line '$' 2
+type '../q'
+keys Enter
+line ':' 2
+type '1 -5 6'
+line ': 1 -5 6'
+keys C-z
+shows 'Stopped'
+line '$' 2
+type 'stty -g >modes.tmp && mv modes.tmp modes.stopped'
+keys Enter
+stopped_modes
+line '$' 2
+type 'fg'
+keys Enter
+shows ': 1 -5 6' 2
+line ': 1 -5 6'
+type ' y'
+line ': 1 -5 6 y'
+keys Enter
+shows '(y - 3)(y - 2)'
+line ':' 2
+keys C-d
+line '$' 2
+type "$record_end"
+keys Enter
+ends 0
+
+row resize program xterm-256color xterm
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij'
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij'
+resize 30
+keys C-a
+line ': 1 -5 6 abcdefghijklmnopqrstu' 2
+type 'X'
+line ': X1 -5 6 abcdefghijklmnopqrst' 3
+keys C-e
+line 'YZ0123456789abcdefghij'
+type 'Y'
+line 'YZ0123456789abcdefghijY'
+resize 100
+line ': X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY'
+keys C-a
+line ': X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY' 2
+keys C-d
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY' 2
+keys Enter
+shows 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY1 = 3'
+line ':' 2
+keys C-d
+ends 0
+
+row resize-short-line program dumb
+type '1 -5 6 y'
+line ': 1 -5 6 y'
+resize 40
+keys C-a
+line ': 1 -5 6 y' 2
+keys C-e
+line ': 1 -5 6 y'
+keys Enter
+shows '(y - 3)(y - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row paste-many-lines
+paste '1 -5 6\n1 0 1\n1 2 1 t\n'
+shows '(t + 1)^2'
+line ':' 2
+keys C-c
+ends 0
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6
+
+D = 1
+√D = 1
+x1 = 3
+x2 = 2
+
+(x - 3)(x - 2)
+: 1 0 1
+
+D = -4
+√D = None
+Немає коренів
+: 1 2 1 t
+
+D = 0
+√D = 0
+t = -1
+
+(t + 1)^2
+:
+end
+
+row byte-order-mark
+paste '\xef\xbb\xbf1 -5 6\n'
+shows '(x - 3)(x - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row long-paste
+paste "1$(printf '%300000s' '') -5 6\n"
+shows '(x - 3)(x - 2)'
+line ':' 2
+keys C-d
+ends 0
+TABLE
 )
-got=$(screen)
-if [ "$got" != "$want" ]; then
-  diff <(echo "$want") <(echo "$got")
-  fail "the screen differs"
+
+n_rows=0
+for term in "${all_terms[@]}"; do
+  row="" steps=()
+  # Runs the collected row when it applies to this TERM.
+  flush_row() {
+    [ -n "$row" ] || return 0
+    local kind=program
+    set -- "${row_args[@]}"
+    if [ $# -gt 0 ] && { [ "$1" = program ] || [ "$1" = shell ]; }; then
+      kind=$1
+      shift
+    fi
+    (($#)) || set -- "${terms[@]}"
+    [[ " $* " == *" $term "* ]] || return 0
+    [ -z "${TERMINAL_TEST_ROWS:-}" ] || [[ " $TERMINAL_TEST_ROWS " == *" $row "* ]] || return 0
+    n_rows=$((n_rows + 1))
+    start_row "$kind" || { end_row; return 0; }
+    local i=0 s
+    while ((i < ${#steps[@]})); do
+      s=${steps[i]}
+      i=$((i + 1))
+      [ -n "$s" ] || continue
+      if [ "$s" = screen ]; then
+        local want=""
+        while [ "${steps[i]}" != end ]; do
+          want+="${steps[i]}"$'\n'
+          i=$((i + 1))
+        done
+        i=$((i + 1))
+        local got
+        got=$(screen)
+        if [ "$got" != "${want%$'\n'}" ]; then
+          diff <(printf '%s' "${want%$'\n'}") <(printf '%s' "$got")
+          fail "the screen differs"
+          break
+        fi
+        continue
+      fi
+      eval "step $s" || break
+    done
+    end_row
+  }
+  while IFS= read -r line || [ -n "$line" ]; do
+    if [[ $line == "row "* ]]; then
+      flush_row
+      eval "row_args=(${line#row })"
+      row=${row_args[0]}
+      row_args=("${row_args[@]:1}")
+      steps=()
+    elif [ -n "$line" ] || [ ${#steps[@]} -gt 0 ]; then
+      steps+=("$line")
+    fi
+  done <<<"$table"
+  flush_row
+done
+
+if ((failed)); then
+  exit 1
 fi
-# Ctrl-D on an empty line is the end of input: one newline, status 0.
-cat >"$work/pane2.sh" <<SCRIPT
-"$program"
-echo \$? >"$work/status2.tmp"
-mv "$work/status2.tmp" "$work/status2"
-exec sleep 600
-SCRIPT
-tm new-window -d -t 9 "bash $work/pane2.sh" || fail "no second window"
-for _ in $(seq 100); do
-  tm capture-pane -p -N -t 9 | grep -q '^: $' && break
-  sleep 0.1
-done
-tm send-keys -t 9 -l -- '1 2'
-tm send-keys -t 9 C-u C-d
-for _ in $(seq 100); do
-  [ -e "$work/status2" ] && break
-  sleep 0.1
-done
-[ -e "$work/status2" ] || fail "the program did not end on Ctrl-D"
-status=$(cat "$work/status2")
-[ "$status" = 0 ] || fail "exit status $status after Ctrl-D"
-echo "PASS"
+echo "PASS: $n_rows rows under TERM ${all_terms[*]}"

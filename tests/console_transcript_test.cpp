@@ -343,6 +343,59 @@ TEST(Interactive, EachAnswerArrivesBeforeTheNextLineIsSent) { answers_each_line_
 
 TEST(Interactive, AlsoWithNonBlockingPipes) { answers_each_line_before_the_next_is_sent(true); }
 
+TEST(Transcript, ByteOrderMarkOnlyAtTheVeryStartIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string r121 = one("0", "0", "-1", "(x + 1)^2");
+    const std::string bom_field = library_failure((bom + "1").c_str(), "2", "1", quadratic::Dec);
+    const struct {
+        std::string input;
+        std::vector<std::string> answers;
+    } rows[] = {
+        {bom + "1 2 1\n", {r121}},
+        {bom, {}},
+        {bom + "\n", {empty_line()}},
+        {bom + bom + "1 2 1\n", {bom_field}},  // only the first one
+        {"1 2 1\n" + bom + "1 2 1\n", {r121, bom_field}},
+        {" " + bom + "1 2 1\n", {bom_field}},  // not at the very start
+        {"\xEF\xBB\n", {invalid_utf8(1)}},     // a mark cut short is not one
+        {"\xEF\xBB", {invalid_utf8(1)}},
+        {std::string("\xEF") + "1 2 1\n", {invalid_utf8(1)}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(printable(row.input));
+        const result piped = run(row.input);
+        EXPECT_EQ(piped.out, transcript(row.answers));
+        EXPECT_TRUE(exited_with(piped.status, 0));
+
+        FILE* f = std::tmpfile();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(row.input.data(), 1, row.input.size(), f), row.input.size());
+        std::fflush(f);
+        std::rewind(f);
+        spawn_options o;
+        o.stdin_fd = fileno(f);
+        const result from_file = run("", o);
+        std::fclose(f);
+        EXPECT_EQ(from_file.out, transcript(row.answers));
+    }
+}
+
+TEST(Transcript, ByteOrderMarkInPieces) {
+    // The mark arrives a byte at a time; the line after it is answered.
+    child c = spawn();
+    std::string out;
+    ASSERT_TRUE(read_until(c.out, out, banner + ": "));
+    for (const char* piece : {"\xEF", "\xBB", "\xBF", "1 2 1\n"}) {
+        ASSERT_EQ(write(c.in, piece, std::strlen(piece)), static_cast<ssize_t>(std::strlen(piece)));
+        usleep(20 * 1000);
+    }
+    const std::string want = banner + ": " + one("0", "0", "-1", "(x + 1)^2") + ": ";
+    ASSERT_TRUE(read_until(c.out, out, want)) << printable(out);
+    const result r = communicate(c, "");
+    EXPECT_EQ(r.out, "\n");
+    EXPECT_TRUE(exited_with(r.status, 0));
+}
+
 TEST(Interrupt, BusyProgramEndsAtOnceWithEveryAnswerSoFarWhole) {
     std::string input;
     std::vector<std::string> answers;
@@ -397,6 +450,8 @@ TEST(Interrupt, EndsEvenWhenTheOutputIsNotReadAnyMore) {
         ASSERT_LT(std::chrono::steady_clock::now(), filled) << "the program wrote only " << queued << " bytes";
         usleep(10 * 1000);
     }
+    std::string out;
+    char buf[1 << 16];
     kill(c.pid, SIGINT);
     int status = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -407,8 +462,6 @@ TEST(Interrupt, EndsEvenWhenTheOutputIsNotReadAnyMore) {
         FAIL() << "the program did not end";
     }
     EXPECT_TRUE(exited_with(status, 0)) << status;
-    std::string out;
-    char buf[1 << 16];
     for (ssize_t n; (n = read(c.out, buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
     std::vector<std::string> answers(9000, two("1", "1", "3", "2", "(x - 3)(x - 2)"));
     const std::string full = transcript(answers);

@@ -2,8 +2,10 @@
 # Checks the manual page's examples against the program. In each .EX block
 # that begins with a prompt, the lines after ": " are typed input and the
 # other lines the program's answer; the block must match what the program
-# writes for that input (after its banner), byte for byte. The block that
-# shows the banner must match the banner, up to trailing blanks.
+# writes for that input (after its banner), byte for byte. A comment line
+# `.\" wrapped` joins the line after it (leading blanks dropped) to the line
+# before it with one blank. The block that shows the banner must match the
+# banner, up to trailing blanks.
 # Usage: manual.sh quadratic quadratic.1
 set -euo pipefail
 program=$1 page=$2
@@ -21,9 +23,14 @@ while IFS= read -r -d "$sep" block; do
   if [[ $block == "Ввід:"* ]]; then
     [[ $(echo "$block") == "$banner" ]] || { echo "the banner differs:"; diff <(echo "$banner") <(echo "$block") || true; status=1; }
   elif [[ $block == ": "* ]]; then
-    input="" expected=""
+    input="" expected="" wrapped=0
     while IFS= read -r line; do
-      if [[ $line == ": "* ]]; then
+      if [[ $line == '.\" wrapped' ]]; then
+        wrapped=1
+      elif ((wrapped)); then
+        expected="${expected%$'\n'} ${line#"${line%%[! ]*}"}"$'\n'
+        wrapped=0
+      elif [[ $line == ": "* ]]; then
         input+="${line#: }"$'\n'
         expected+=": "
       else
