@@ -101,9 +101,21 @@ void fractions(long n) {
 
 void failures(long lines) {
     static const char* const kinds[] = {
-        "abc 1 1",           "1 2",          "",                   "0 1 1",          "0 0 0 -f",
-        "1 2 x/y",           "1/0 2 3",      "NaN 1 1",            "1 sNaN 1",       "1 Infinity 1",
-        "1e999999 1e999999 1", "1 2 3/-4",   "1,5 2 3",            "0 5 7 y",        "1 2 inf -f",
+        "abc 1 1",
+        "1 2",
+        "",
+        "0 1 1",
+        "0 0 0 -f",
+        "1 2 x/y",
+        "1/0 2 3",
+        "NaN 1 1",
+        "1 sNaN 1",
+        "1 Infinity 1",
+        "1e999999 1e999999 1",
+        "1 2 3/-4",
+        "1,5 2 3",
+        "0 5 7 y",
+        "1 2 inf -f",
         "1e400 1 -1e400 -f",
     };
     constexpr long count = sizeof kinds / sizeof kinds[0];
@@ -118,10 +130,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long n = std::atol(argv[2]);
-    if (std::strcmp(argv[1], "typical") == 0) typical(n);
-    else if (std::strcmp(argv[1], "decimals") == 0) decimals(n);
-    else if (std::strcmp(argv[1], "fractions") == 0) fractions(n);
-    else if (std::strcmp(argv[1], "failures") == 0) failures(n);
-    else return 2;
+    if (std::strcmp(argv[1], "typical") == 0)
+        typical(n);
+    else if (std::strcmp(argv[1], "decimals") == 0)
+        decimals(n);
+    else if (std::strcmp(argv[1], "fractions") == 0)
+        fractions(n);
+    else if (std::strcmp(argv[1], "failures") == 0)
+        failures(n);
+    else
+        return 2;
     return 0;
 }

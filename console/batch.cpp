@@ -1,17 +1,17 @@
 // Reading standard input in large chunks: lines are found in the buffer
 // with memchr and handed on as views, so a line is never copied. Output is
 // flushed only before a read that may block.
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <cstdlib>
-#include <string>
-#include <string_view>
-
 #include <malloc.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "loops.hpp"
 #include "output.hpp"

@@ -1,11 +1,11 @@
 // quadratic: the console program. Writes the banner, then answers one
 // equation per line (see session.hpp) until the end of input or a keyboard
 // interrupt.
-#include <clocale>
-#include <cstring>
-
 #include <langinfo.h>
 #include <unistd.h>
+
+#include <clocale>
+#include <cstring>
 
 #include "loops.hpp"
 #include "output.hpp"

@@ -3,15 +3,15 @@
 // calls only async-signal-safe functions (write, tcsetattr, _exit).
 #include "output.hpp"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <memory>
-
-#include <poll.h>
-#include <unistd.h>
 
 namespace quadratic::console::output {
 
@@ -271,9 +271,7 @@ void put(std::string_view bytes) {
     region_end.store(end + bytes.size(), std::memory_order_release);
 }
 
-bool pending() {
-    return region_end.load(std::memory_order_relaxed) > region_done.load(std::memory_order_relaxed);
-}
+bool pending() { return region_end.load(std::memory_order_relaxed) > region_done.load(std::memory_order_relaxed); }
 
 void flush() {
     write_region();

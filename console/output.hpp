@@ -10,9 +10,9 @@
 #ifndef QUADRATIC_CONSOLE_OUTPUT_HPP
 #define QUADRATIC_CONSOLE_OUTPUT_HPP
 
-#include <string_view>
-
 #include <termios.h>
+
+#include <string_view>
 
 namespace quadratic::console::output {
 

@@ -11,6 +11,11 @@
 // waits for input with those signals unblocked and, when one came, redraws
 // the prompt and the line before it reads on. Everywhere else SIGWINCH stays
 // blocked, so it never breaks another system call.
+#include <histedit.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -18,11 +23,6 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
-
-#include <histedit.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include "loops.hpp"
 #include "output.hpp"
@@ -50,7 +50,8 @@ extern "C" void on_suspend(int signo) {
     const bool have_modes = tcgetattr(STDIN_FILENO, &editing) == 0;
     if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes);
 
-    struct sigaction dfl {}, ours {};
+    struct sigaction dfl {
+    }, ours{};
     dfl.sa_handler = SIG_DFL;
     sigaction(signo, &dfl, &ours);
     sigset_t set;

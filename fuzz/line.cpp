@@ -29,8 +29,8 @@
 namespace {
 
 namespace exact = quadratic::exact;
-using quadratic::fuzz::violated;
 using exact::i64;
+using quadratic::fuzz::violated;
 
 // ---- Splitting ----
 
@@ -41,10 +41,14 @@ std::size_t decode(std::string_view s, std::size_t i, char32_t& cp) {
     std::size_t n;
     char32_t min;
     if (c < 0x80) return cp = c, 1;
-    if (c >= 0xC0 && c < 0xE0) n = 2, cp = c & 0x1F, min = 0x80;
-    else if (c >= 0xE0 && c < 0xF0) n = 3, cp = c & 0x0F, min = 0x800;
-    else if (c >= 0xF0 && c < 0xF8) n = 4, cp = c & 0x07, min = 0x10000;
-    else return 0;
+    if (c >= 0xC0 && c < 0xE0)
+        n = 2, cp = c & 0x1F, min = 0x80;
+    else if (c >= 0xE0 && c < 0xF0)
+        n = 3, cp = c & 0x0F, min = 0x800;
+    else if (c >= 0xF0 && c < 0xF8)
+        n = 4, cp = c & 0x07, min = 0x10000;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k) {
         if ((b(i + k) & 0xC0) != 0x80) return 0;
@@ -56,8 +60,20 @@ std::size_t decode(std::string_view s, std::size_t i, char32_t& cp) {
 
 bool is_space(char32_t cp) {
     switch (cp) {
-        case ' ': case '\t': case '\n': case '\r': case '\v': case '\f':
-        case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case '\v':
+        case '\f':
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
             return true;
         default:
             return cp >= 0x2000 && cp <= 0x200A;
@@ -219,10 +235,10 @@ std::optional<solved> solve_dec(std::string_view a_text, std::string_view b_text
         if (!r) throw std::logic_error("model: sqrt text unreadable");
         const exact::operand sqrt_d{r->neg, r->coef, r->exp};
         s.sqrt_d = from_operand(sqrt_d);
-        s.xs.push_back(from_operand(value_of(exact::exact_divide(
-            value_of(exact::exact_add(minus_b, sqrt_d, false, ctx)), two_a, ctx))));
-        s.xs.push_back(from_operand(value_of(exact::exact_divide(
-            value_of(exact::exact_add(minus_b, sqrt_d, true, ctx)), two_a, ctx))));
+        s.xs.push_back(from_operand(
+            value_of(exact::exact_divide(value_of(exact::exact_add(minus_b, sqrt_d, false, ctx)), two_a, ctx))));
+        s.xs.push_back(from_operand(
+            value_of(exact::exact_divide(value_of(exact::exact_add(minus_b, sqrt_d, true, ctx)), two_a, ctx))));
         return s;
     } catch (const dec_failed&) {
         return std::nullopt;
@@ -265,9 +281,12 @@ expectation expect(std::string_view line) {
     std::string_view var = "x";
     bool frc = false;
     const std::size_t options = f.size() - 3;
-    if (options >= 2 && f[4] == "-f") var = f[3], frc = true;
-    else if (options >= 1 && f[3] == "-f") frc = true;
-    else if (options >= 1) var = f[3];
+    if (options >= 2 && f[4] == "-f")
+        var = f[3], frc = true;
+    else if (options >= 1 && f[3] == "-f")
+        frc = true;
+    else if (options >= 1)
+        var = f[3];
     for (int i = 0; i < 3; ++i)
         if (f[i].find('/') != std::string_view::npos) frc = true;
     try {
@@ -310,11 +329,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case expectation::report:
             if (!is_report) violated("the line gives a report", line, "got: " + out + "\nwant: " + want.text);
-            if (out != want.text) violated("the report agrees with the model", line, "got: " + out + "\nwant: " + want.text);
+            if (out != want.text)
+                violated("the report agrees with the model", line, "got: " + out + "\nwant: " + want.text);
             break;
         case expectation::either:
-            if (is_report) check_report_form(line, out);
-            else check_failure_line(line, out);
+            if (is_report)
+                check_report_form(line, out);
+            else
+                check_failure_line(line, out);
             break;
     }
     return 0;

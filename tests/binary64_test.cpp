@@ -1,10 +1,10 @@
 // The square root's text: shortest digits, positional or exponent form.
+#include "binary64.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "binary64.hpp"
 
 namespace {
 

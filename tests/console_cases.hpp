@@ -22,8 +22,8 @@ inline const std::string banner =
 // Reports.
 inline std::string two(const std::string& d, const std::string& sqrt_d, const std::string& x1, const std::string& x2,
                        const std::string& factored, const std::string& var = "x") {
-    return "\nD = " + d + "\n√D = " + sqrt_d + "\n" + var + "1 = " + x1 + "\n" + var + "2 = " + x2 + "\n\n" +
-           factored + "\n";
+    return "\nD = " + d + "\n√D = " + sqrt_d + "\n" + var + "1 = " + x1 + "\n" + var + "2 = " + x2 + "\n\n" + factored +
+           "\n";
 }
 inline std::string one(const std::string& d, const std::string& sqrt_d, const std::string& x,
                        const std::string& factored, const std::string& var = "x") {
@@ -59,13 +59,13 @@ inline std::string library_failure(const char* a, const char* b, const char* c, 
 
 // Field separators, and look-alikes that are not.
 inline const char* const separators[] = {
-    " ", "\t", "\r", "\v", "\f", "\n",
-    "\u00A0", "\u0085", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
-    "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
+    " ",      "\t",     "\r",     "\v",     "\f",     "\n",     "\u00A0", "\u0085", "\u1680",
+    "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008",
+    "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
 };
 inline const char* const not_separators[] = {
-    "\u200B", "\u180E", "\uFEFF", "\x1C", "\x1F", "\u00A1", "\u2010", "\u200B", "\u2027", "\u202A", "\u205E", "\u3001",
-    "\u2060", "\u1681",
+    "\u200B", "\u180E", "\uFEFF", "\x1C",   "\x1F",   "\u00A1", "\u2010",
+    "\u200B", "\u2027", "\u202A", "\u205E", "\u3001", "\u2060", "\u1681",
 };
 
 struct line_case {
@@ -133,8 +133,7 @@ inline std::vector<line_case> lines() {
         {"1 1 1E-30", two("1.000000000000000000000000000", "1", "0", "-1", "x(x + 1)")},
         {"1e-20 1 1", two("0.99999999999999999996", "1", "0E+19", "-1.0E+20", "1e-20x(x + 1.0E+20)")},
         {"9999999999999999999999999999999 1 -1",
-         two("4.000000000000000000000000000E+31", "6324555320336759", "3.162277660168379E-16",
-             "-3.16227766016838E-16",
+         two("4.000000000000000000000000000E+31", "6324555320336759", "3.162277660168379E-16", "-3.16227766016838E-16",
              "9999999999999999999999999999999(x - 3.162277660168379E-16)(x + 3.16227766016838E-16)")},
         {"1 1E+200 0", two("1.000000000000000000000000000E+400", "Infinity", "Infinity", "-Infinity",
                            "(x - Infinity)(x + Infinity)")},
@@ -166,8 +165,8 @@ inline std::vector<line_case> lines() {
         {"1 -5 6 \x01", two("1", "1", "3", "2", "(\x01 - 3)(\x01 - 2)", "\x01")},
         {"1 -5 6 \x1b[31m", two("1", "1", "3", "2", "(\x1b[31m - 3)(\x1b[31m - 2)", "\x1b[31m")},
         {"1 -5 6 \x7f\x08", two("1", "1", "3", "2", "(\x7f\x08 - 3)(\x7f\x08 - 2)", "\x7f\x08")},
-        {std::string("1 -5 6 a\0b", 10), two("1", "1", "3", "2", std::string("(a\0b - 3)(a\0b - 2)", 18),
-                                              std::string("a\0b", 3))},
+        {std::string("1 -5 6 a\0b", 10),
+         two("1", "1", "3", "2", std::string("(a\0b - 3)(a\0b - 2)", 18), std::string("a\0b", 3))},
         {"1 2 1 \u202E", one("0", "0", "-1", "(\u202E + 1)^2", "\u202E")},
         // Whitespace of every kind between and around the fields.
         {"\t1 \t -5\v\f6\r", r156},

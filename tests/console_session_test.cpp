@@ -86,16 +86,16 @@ TEST(HandleLine, Utf8Validity) {
         {"plain ascii text, long enough for words", 39},
         {"ж√\xF0\x9F\x98\x80", 9},
         {"ab\xFF", 2},
-        {"\xC0\x80", 0},                      // overlong NUL
-        {"a\xE0\x9F\xBF", 1},                 // overlong three-byte form
-        {"\xED\xA0\x80", 0},                  // a surrogate
-        {"\xED\x9F\xBF", 3},                  // U+D7FF, just below
-        {"\xF4\x8F\xBF\xBF", 4},              // U+10FFFF
-        {"\xF4\x90\x80\x80", 0},              // beyond U+10FFFF
-        {"\xF0\x8F\xBF\xBF", 0},              // overlong four-byte form
-        {"12345678\xD0", 8},                  // cut off at the end
+        {"\xC0\x80", 0},          // overlong NUL
+        {"a\xE0\x9F\xBF", 1},     // overlong three-byte form
+        {"\xED\xA0\x80", 0},      // a surrogate
+        {"\xED\x9F\xBF", 3},      // U+D7FF, just below
+        {"\xF4\x8F\xBF\xBF", 4},  // U+10FFFF
+        {"\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
+        {"\xF0\x8F\xBF\xBF", 0},  // overlong four-byte form
+        {"12345678\xD0", 8},      // cut off at the end
         {"12345678\xD0\xB6", 10},
-        {"\x80", 0},                          // a lone continuation byte
+        {"\x80", 0},  // a lone continuation byte
         {std::string("a\0b", 3), 3},
     };
     for (const auto& r : rows) {

@@ -1,6 +1,11 @@
 // Whole-program tests: the built `quadratic` runs with real pipes or files
 // as standard input and output, and its output is compared byte for byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -10,12 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "console_cases.hpp"
 
@@ -36,10 +35,10 @@ enum class out_to { pipe, closed, dev_full, broken_pipe };
 
 struct spawn_options {
     out_to out = out_to::pipe;
-    int stdin_fd = -1;              // standard input from this descriptor instead of a pipe
-    bool closed_stdin = false;      // no standard input at all
-    bool default_sigpipe = true;    // reset SIGPIPE to its default in the child
-    bool nonblocking = false;       // standard input and output in non-blocking mode
+    int stdin_fd = -1;            // standard input from this descriptor instead of a pipe
+    bool closed_stdin = false;    // no standard input at all
+    bool default_sigpipe = true;  // reset SIGPIPE to its default in the child
+    bool nonblocking = false;     // standard input and output in non-blocking mode
 };
 
 struct child {
@@ -276,7 +275,9 @@ TEST(Transcript, Limits) {
         std::vector<std::string> answers;
     } rows[] = {
         {"field of 4 MiB", "1 2 1 " + var + "\n1 2 1\n", {one("0", "0", "-1", "(" + var + " + 1)^2", var), r121}},
-        {"field beyond 4 MiB", "1 2 1 " + var + "w\n1 2 1\n", {field_too_long(std::string(40, 'v'), 4 * MiB + 1), r121}},
+        {"field beyond 4 MiB",
+         "1 2 1 " + var + "w\n1 2 1\n",
+         {field_too_long(std::string(40, 'v'), 4 * MiB + 1), r121}},
         {"line of 64 MiB", longest + "\n1 0 1\n", {r121, none("-4")}},
         {"line of 64 MiB at the end", longest, {r121}},
         {"line beyond 64 MiB", over + "\n1 2 1\n", {line_too_long(), r121}},

@@ -1,12 +1,12 @@
 // The decimal layer: exact reading, the program's context, text and doubles.
+#include "decimal.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "decimal.hpp"
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST(DecimalRead, KeepsEveryDigitAndTheExponentAsWritten) {
 }
 
 TEST(DecimalRead, RejectsWhatIsNoNumeral) {
-    for (const char* bad : {"", "-", ".", "e5", "1e", "1e+", "1..2", "1.2.3", "0x10", "1,5", "Infinit", "infinityy",
-                            "nan-1", " 1", "1 ", "1_000", "١", "1/2", "--1", "+-1", "NaNa"}) {
+    for (const char* bad : {"",          "-",     ".",  "e5", "1e",    "1e+", "1..2", "1.2.3", "0x10", "1,5", "Infinit",
+                            "infinityy", "nan-1", " 1", "1 ", "1_000", "١",   "1/2",  "--1",   "+-1",  "NaNa"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(read_decimal(bad), quadratic::error);
     }
@@ -74,12 +74,24 @@ outcome in_context(char op, const char* a, const char* b) {
     decimal r;
     std::uint32_t status = 0;
     switch (op) {
-        case '+': status = add(r, x, y, dec_context); break;
-        case '-': status = subtract(r, x, y, dec_context); break;
-        case '*': status = multiply(r, x, y, dec_context); break;
-        case '/': status = divide(r, x, y, dec_context); break;
-        case '^': status = square(r, x, dec_context); break;
-        case 'm': status = minus(r, x, dec_context); break;
+        case '+':
+            status = add(r, x, y, dec_context);
+            break;
+        case '-':
+            status = subtract(r, x, y, dec_context);
+            break;
+        case '*':
+            status = multiply(r, x, y, dec_context);
+            break;
+        case '/':
+            status = divide(r, x, y, dec_context);
+            break;
+        case '^':
+            status = square(r, x, dec_context);
+            break;
+        case 'm':
+            status = minus(r, x, dec_context);
+            break;
     }
     return {to_text(r), status};
 }
@@ -122,14 +134,10 @@ TEST(DecimalArithmetic, SquareOfAZeroIsZeroWithExponentZero) {
     const struct {
         const char *b, *want;
     } rows[] = {
-        {"0.50", "0.2500"},
-        {"-3", "9"},
-        {"1.50", "2.2500"},
-        {"1E-999999", "0E-1000026"},  // underflows to a zero, as the product does
-        {"Infinity", "Infinity"},
-        {"-Infinity", "Infinity"},
-        {"NaN", "NaN"},
-        {"1234567890123456789012345678.9", "1.524157875323883675049535156E+54"},
+        {"0.50", "0.2500"},       {"-3", "9"},
+        {"1.50", "2.2500"},       {"1E-999999", "0E-1000026"},  // underflows to a zero, as the product does
+        {"Infinity", "Infinity"}, {"-Infinity", "Infinity"},
+        {"NaN", "NaN"},           {"1234567890123456789012345678.9", "1.524157875323883675049535156E+54"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.b);

@@ -122,9 +122,12 @@ struct generator {
 
     i64 length(i64 min_len, i64 max_len, i64 p) {
         switch (uniform(0, 3)) {
-            case 0: return std::min(min_len + uniform(0, 2), max_len);
-            case 1: return std::clamp<i64>(p + uniform(-3, 3), min_len, max_len);
-            default: return uniform(min_len, max_len);
+            case 0:
+                return std::min(min_len + uniform(0, 2), max_len);
+            case 1:
+                return std::clamp<i64>(p + uniform(-3, 3), min_len, max_len);
+            default:
+                return uniform(min_len, max_len);
         }
     }
 
@@ -141,12 +144,20 @@ struct generator {
     i64 result_exponent(const context& ctx, i64 len) {
         const i64 p = ctx.digits;
         switch (uniform(0, 7)) {
-            case 0: case 1: case 2: return uniform(-40, 40);
-            case 3: return uniform(-3000, 3000);
-            case 4: return ctx.emax - len + 1 + uniform(-p - 5, 5);         // near overflow
-            case 5: return ctx.emin - p + 1 + uniform(-len - 5, p + 5);    // subnormal range
-            case 6: return ctx.clamp ? ctx.emax - p + 1 + uniform(-5, 5) : uniform(-400, 400);
-            default: return (chance(50) ? 1 : -1) * (i64(ctx.emax) + uniform(0, 3000000));  // beyond
+            case 0:
+            case 1:
+            case 2:
+                return uniform(-40, 40);
+            case 3:
+                return uniform(-3000, 3000);
+            case 4:
+                return ctx.emax - len + 1 + uniform(-p - 5, 5);  // near overflow
+            case 5:
+                return ctx.emin - p + 1 + uniform(-len - 5, p + 5);  // subnormal range
+            case 6:
+                return ctx.clamp ? ctx.emax - p + 1 + uniform(-5, 5) : uniform(-400, 400);
+            default:
+                return (chance(50) ? 1 : -1) * (i64(ctx.emax) + uniform(0, 3000000));  // beyond
         }
     }
 
@@ -185,12 +196,18 @@ operand keep_readable(operand x) {
 enum class op { add, subtract, multiply, multiply_integers, divide, square };
 const char* op_name(op o) {
     switch (o) {
-        case op::add: return "+";
-        case op::subtract: return "-";
-        case op::multiply: return "*";
-        case op::multiply_integers: return "* (GMP)";
-        case op::square: return "^2";
-        default: return "/";
+        case op::add:
+            return "+";
+        case op::subtract:
+            return "-";
+        case op::multiply:
+            return "*";
+        case op::multiply_integers:
+            return "* (GMP)";
+        case op::square:
+            return "^2";
+        default:
+            return "/";
     }
 }
 
@@ -248,12 +265,17 @@ std::pair<operand, operand> operands_for(generator& g, op o, const context& ctx,
 
 outcome exact_result(op o, const operand& a, const operand& b, const context& ctx) {
     switch (o) {
-        case op::add: return exact_add(a, b, false, ctx);
-        case op::subtract: return exact_add(a, b, true, ctx);
+        case op::add:
+            return exact_add(a, b, false, ctx);
+        case op::subtract:
+            return exact_add(a, b, true, ctx);
         case op::multiply:
-        case op::multiply_integers: return exact_multiply(a, b, ctx);
-        case op::square: return exact_square(a, ctx);
-        default: return exact_divide(a, b, ctx);
+        case op::multiply_integers:
+            return exact_multiply(a, b, ctx);
+        case op::square:
+            return exact_square(a, ctx);
+        default:
+            return exact_divide(a, b, ctx);
     }
 }
 
@@ -261,12 +283,24 @@ outcome layer_result(op o, const decimal& a, const decimal& b, const context& ct
     decimal r;
     std::uint32_t status = 0;
     switch (o) {
-        case op::add: status = add(r, a, b, ctx); break;
-        case op::subtract: status = subtract(r, a, b, ctx); break;
-        case op::multiply: status = multiply(r, a, b, ctx); break;
-        case op::multiply_integers: status = multiply_by_integers(r, a, b, ctx); break;
-        case op::square: status = square(r, a, ctx); break;
-        default: status = divide(r, a, b, ctx); break;
+        case op::add:
+            status = add(r, a, b, ctx);
+            break;
+        case op::subtract:
+            status = subtract(r, a, b, ctx);
+            break;
+        case op::multiply:
+            status = multiply(r, a, b, ctx);
+            break;
+        case op::multiply_integers:
+            status = multiply_by_integers(r, a, b, ctx);
+            break;
+        case op::square:
+            status = square(r, a, ctx);
+            break;
+        default:
+            status = divide(r, a, b, ctx);
+            break;
     }
     outcome got;
     got.text = to_text(r);
@@ -278,12 +312,18 @@ std::string condition_names(std::uint32_t c) {
     static const struct {
         std::uint32_t bit;
         const char* name;
-    } names[] = {{cond::conversion_syntax, "syntax"},   {cond::division_by_zero, "div0"},
-                 {cond::division_impossible, "divimp"}, {cond::division_undefined, "divundef"},
-                 {cond::insufficient_storage, "storage"}, {cond::inexact, "inexact"},
-                 {cond::invalid_context, "context"},    {cond::invalid_operation, "invalid"},
-                 {cond::overflow, "overflow"},          {cond::clamped, "clamped"},
-                 {cond::rounded, "rounded"},            {cond::subnormal, "subnormal"},
+    } names[] = {{cond::conversion_syntax, "syntax"},
+                 {cond::division_by_zero, "div0"},
+                 {cond::division_impossible, "divimp"},
+                 {cond::division_undefined, "divundef"},
+                 {cond::insufficient_storage, "storage"},
+                 {cond::inexact, "inexact"},
+                 {cond::invalid_context, "context"},
+                 {cond::invalid_operation, "invalid"},
+                 {cond::overflow, "overflow"},
+                 {cond::clamped, "clamped"},
+                 {cond::rounded, "rounded"},
+                 {cond::subnormal, "subnormal"},
                  {cond::underflow, "underflow"}};
     std::string s = "{";
     for (const auto& n : names)
@@ -382,10 +422,7 @@ TEST(DecimalVersusExact, OracleAgreesWithHandWorkedCases) {
     }
 }
 
-
-bool same_double(double x, double y) {
-    return std::memcmp(&x, &y, sizeof x) == 0;
-}
+bool same_double(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 std::string double_text(double v) {
     char buf[64];
@@ -405,9 +442,15 @@ mpq_class boundary_rational(generator& g) {
     };
     double x;
     switch (g.uniform(0, 4)) {
-        case 0: x = std::numeric_limits<double>::max(); break;
-        case 1: x = std::ldexp(static_cast<double>(g.uniform(0, (i64(1) << 52) - 1)), -1074); break;  // subnormal
-        case 2: x = std::ldexp(1.0, static_cast<int>(g.uniform(-1074, 1023))); break;                  // powers of 2
+        case 0:
+            x = std::numeric_limits<double>::max();
+            break;
+        case 1:
+            x = std::ldexp(static_cast<double>(g.uniform(0, (i64(1) << 52) - 1)), -1074);
+            break;  // subnormal
+        case 2:
+            x = std::ldexp(1.0, static_cast<int>(g.uniform(-1074, 1023)));
+            break;  // powers of 2
         default: {
             std::uint64_t bits = g.rng() & 0x7fefffffffffffffULL;
             std::memcpy(&x, &bits, sizeof x);
@@ -418,8 +461,12 @@ mpq_class boundary_rational(generator& g) {
     mpq_class hi = std::isinf(next) ? mpq_class(mpz_class(1) << 1024) : exact(next);
     mpq_class q;
     switch (g.uniform(0, 3)) {
-        case 0: q = lo; break;
-        case 1: q = (lo + hi) / 2; break;
+        case 0:
+            q = lo;
+            break;
+        case 1:
+            q = (lo + hi) / 2;
+            break;
         default: {
             mpq_class off = (hi - lo) / mpq_class(mpz_class(1) << static_cast<mp_bitcnt_t>(g.uniform(2, 200)));
             q = (lo + hi) / 2 + (g.chance(50) ? off : mpq_class(-off));
@@ -486,8 +533,10 @@ TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
                     static_cast<i64>(mpz_sizeinbase(q.get_den_mpz_t(), 10));
             const i64 e = k - len;
             mpz_class num = a, den = q.get_den();
-            if (e < 0) num *= pow10(-e);
-            else den *= pow10(e);
+            if (e < 0)
+                num *= pow10(-e);
+            else
+                den *= pow10(e);
             x.coef = num / den + g.uniform(-1, 1);
             if (x.coef < 0) x.coef = 0;
             x.exp = e;
@@ -497,8 +546,10 @@ TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
         }
         x = keep_readable(x);
         mpz_class n = x.coef, d = 1;
-        if (x.exp >= 0) n *= pow10(x.exp);
-        else d = pow10(-x.exp);
+        if (x.exp >= 0)
+            n *= pow10(x.exp);
+        else
+            d = pow10(-x.exp);
         bool overflow = false;
         double want = exact_double(n, d, overflow);
         if (overflow) want = std::numeric_limits<double>::infinity();
@@ -515,9 +566,15 @@ TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
 // The square root's text against the exact shortest digits (the nearest
 // of the shortest round-trip candidates) and the positional/exponent rule.
 TEST(ShortestTextVersusExact, DigitsAndForm) {
-    for (const auto& [v, text] : {std::pair{8.0, "8.0"}, {1.0, "1.0"}, {std::sqrt(2.0), "1.4142135623730951"},
-                                  {1e-4, "0.0001"}, {1e16, "1e+16"}, {1.5e-5, "1.5e-05"}, {0.0, "0e+00"},
-                                  {7.220522835545291e+18, "7.220522835545291e+18"}, {HUGE_VAL, "inf"}})
+    for (const auto& [v, text] : {std::pair{8.0, "8.0"},
+                                  {1.0, "1.0"},
+                                  {std::sqrt(2.0), "1.4142135623730951"},
+                                  {1e-4, "0.0001"},
+                                  {1e16, "1e+16"},
+                                  {1.5e-5, "1.5e-05"},
+                                  {0.0, "0e+00"},
+                                  {7.220522835545291e+18, "7.220522835545291e+18"},
+                                  {HUGE_VAL, "inf"}})
         EXPECT_EQ(sqrt_text(v), text);
     generator g(seed() * 8 + 9);
     const std::uint64_t count = cases_per_operation() / 5;
@@ -531,10 +588,18 @@ TEST(ShortestTextVersusExact, DigitsAndForm) {
             // Square roots of integers and of short decimals, as the program
             // takes them, and values near the form's boundaries.
             switch (g.uniform(0, 3)) {
-                case 0: v = std::sqrt(static_cast<double>(g.uniform(1, i64(1) << 60))); break;
-                case 1: v = std::sqrt(static_cast<double>(g.uniform(1, 1000000)) / 1000.0); break;
-                case 2: v = g.chance(30) ? 1e-4 : std::nextafter(1e-4, g.chance(50) ? 0.0 : 1.0); break;
-                default: v = g.chance(30) ? 1e16 : std::nextafter(1e16, g.chance(50) ? 0.0 : HUGE_VAL); break;
+                case 0:
+                    v = std::sqrt(static_cast<double>(g.uniform(1, i64(1) << 60)));
+                    break;
+                case 1:
+                    v = std::sqrt(static_cast<double>(g.uniform(1, 1000000)) / 1000.0);
+                    break;
+                case 2:
+                    v = g.chance(30) ? 1e-4 : std::nextafter(1e-4, g.chance(50) ? 0.0 : 1.0);
+                    break;
+                default:
+                    v = g.chance(30) ? 1e16 : std::nextafter(1e16, g.chance(50) ? 0.0 : HUGE_VAL);
+                    break;
             }
         }
         const std::string want = sqrt_text(v), got = shortest_text(v);

@@ -136,13 +136,27 @@ inline bool round_off(mpz_class& c, i64 k, bool sticky, bool neg, rounding mode)
     bool up = false;
     if (inexact) {
         switch (mode) {
-            case rounding::ceiling: up = !neg; break;
-            case rounding::floor: up = neg; break;
-            case rounding::up: up = true; break;
-            case rounding::down: up = false; break;
-            case rounding::half_up: up = half >= 0; break;
-            case rounding::half_down: up = half > 0; break;
-            case rounding::half_even: up = half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t())); break;
+            case rounding::ceiling:
+                up = !neg;
+                break;
+            case rounding::floor:
+                up = neg;
+                break;
+            case rounding::up:
+                up = true;
+                break;
+            case rounding::down:
+                up = false;
+                break;
+            case rounding::half_up:
+                up = half >= 0;
+                break;
+            case rounding::half_down:
+                up = half > 0;
+                break;
+            case rounding::half_even:
+                up = half > 0 || (half == 0 && mpz_odd_p(q.get_mpz_t()));
+                break;
             case rounding::zero_five_up: {
                 const unsigned long last = mpz_fdiv_ui(q.get_mpz_t(), 10);
                 up = last == 0 || last == 5;
@@ -289,13 +303,14 @@ inline outcome exact_divide(const operand& a, const operand& b, const context& c
     const i64 work = ideal + digits(n) - digits(d) - p - 4;
     const i64 shift = ideal - work;  // quotient = n·10^shift / d at exponent `work`
     mpz_class num = n, den = d;
-    if (shift >= 0) num *= pow10(shift);
-    else den *= pow10(-shift);
+    if (shift >= 0)
+        num *= pow10(shift);
+    else
+        den *= pow10(-shift);
     mpz_class q, r;
     mpz_tdiv_qr(q.get_mpz_t(), r.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
     return finalize(neg, q, work, r != 0, ctx);
 }
-
 
 // The double nearest to n/d (d > 0), ties to even, through subnormals;
 // `overflow` set when it rounds beyond the largest double.
@@ -307,8 +322,10 @@ inline double exact_double(const mpz_class& n, const mpz_class& d, bool& overflo
     i64 k = static_cast<i64>(mpz_sizeinbase(a.get_mpz_t(), 2)) - static_cast<i64>(mpz_sizeinbase(d.get_mpz_t(), 2));
     {
         mpz_class lhs = a, rhs = d;
-        if (k >= 0) rhs <<= static_cast<mp_bitcnt_t>(k);
-        else lhs <<= static_cast<mp_bitcnt_t>(-k);
+        if (k >= 0)
+            rhs <<= static_cast<mp_bitcnt_t>(k);
+        else
+            lhs <<= static_cast<mp_bitcnt_t>(-k);
         if (lhs < rhs) --k;
     }
     if (k > 1100) {
@@ -318,8 +335,10 @@ inline double exact_double(const mpz_class& n, const mpz_class& d, bool& overflo
     // The significand's last bit weighs 2^-s.
     const i64 s = k >= -1022 ? 52 - k : 1074;
     mpz_class num = a, den = d;
-    if (s >= 0) num <<= static_cast<mp_bitcnt_t>(s);
-    else den <<= static_cast<mp_bitcnt_t>(-s);
+    if (s >= 0)
+        num <<= static_cast<mp_bitcnt_t>(s);
+    else
+        den <<= static_cast<mp_bitcnt_t>(-s);
     mpz_class m, r;
     mpz_tdiv_qr(m.get_mpz_t(), r.get_mpz_t(), num.get_mpz_t(), den.get_mpz_t());
     const int half = cmp(mpz_class(r * 2), den);
@@ -344,8 +363,8 @@ inline outcome exact_minus(const operand& x, const context& ctx) {
 struct decimal_numeral {
     enum class form { finite, infinity, nan, snan } what = form::finite;
     bool neg = false;
-    mpz_class coef;          // the coefficient; for NaN the payload
-    i64 exp = 0;  // saturates near ±2^62 for absurd exponents
+    mpz_class coef;  // the coefficient; for NaN the payload
+    i64 exp = 0;     // saturates near ±2^62 for absurd exponents
 };
 
 inline bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
@@ -411,10 +430,14 @@ inline std::string text_of(const decimal_numeral& x) {
     using form = decimal_numeral::form;
     const std::string sign = x.neg ? "-" : "";
     switch (x.what) {
-        case form::infinity: return sign + "Infinity";
-        case form::nan: return sign + "NaN" + (x.coef == 0 ? "" : x.coef.get_str());
-        case form::snan: return sign + "sNaN" + (x.coef == 0 ? "" : x.coef.get_str());
-        default: return sci_text(x.neg, x.coef, x.exp);
+        case form::infinity:
+            return sign + "Infinity";
+        case form::nan:
+            return sign + "NaN" + (x.coef == 0 ? "" : x.coef.get_str());
+        case form::snan:
+            return sign + "sNaN" + (x.coef == 0 ? "" : x.coef.get_str());
+        default:
+            return sci_text(x.neg, x.coef, x.exp);
     }
 }
 
@@ -505,8 +528,10 @@ inline rational_numeral read_rational_numeral(std::string_view s) {
     }
     const mpz_class coef(whole + fraction, 10);
     const i64 scale = exponent - static_cast<i64>(fraction.size());
-    if (scale >= 0) r.value = mpq_class(coef * pow10(scale));
-    else r.value = mpq_class(coef, pow10(-scale));
+    if (scale >= 0)
+        r.value = mpq_class(coef * pow10(scale));
+    else
+        r.value = mpq_class(coef, pow10(-scale));
     r.value.canonicalize();
     if (neg) r.value = -r.value;
     return r;

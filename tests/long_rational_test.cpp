@@ -4,14 +4,13 @@
 // (the gcds that lowest terms need are then not 1), powers of two and five
 // as decimal numerals give them, zeros, and a D of zero.
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <mpfr.h>
 
 #include "binary64.hpp"
 #include "quadratic/solver.hpp"

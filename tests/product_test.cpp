@@ -41,11 +41,21 @@ struct generator {
         for (int i = 0; i < n; ++i) {
             switch (shape) {
                 case 0:
-                case 1: s[i] = static_cast<char>('0' + uniform(0, 9)); break;
-                case 2: s[i] = i < uniform(1, 40) ? static_cast<char>('0' + uniform(0, 9)) : '0'; break;
-                case 3: s[i] = uniform(0, 30) ? '9' : static_cast<char>('0' + uniform(0, 9)); break;
-                case 4: s[i] = i == 0 ? static_cast<char>('1' + uniform(0, 8)) : (i == n - 1 ? '5' : '0'); break;
-                default: s[i] = i < 35 ? static_cast<char>('0' + uniform(0, 9)) : (i == 35 ? '5' : '0'); break;
+                case 1:
+                    s[i] = static_cast<char>('0' + uniform(0, 9));
+                    break;
+                case 2:
+                    s[i] = i < uniform(1, 40) ? static_cast<char>('0' + uniform(0, 9)) : '0';
+                    break;
+                case 3:
+                    s[i] = uniform(0, 30) ? '9' : static_cast<char>('0' + uniform(0, 9));
+                    break;
+                case 4:
+                    s[i] = i == 0 ? static_cast<char>('1' + uniform(0, 8)) : (i == n - 1 ? '5' : '0');
+                    break;
+                default:
+                    s[i] = i < 35 ? static_cast<char>('0' + uniform(0, 9)) : (i == 35 ? '5' : '0');
+                    break;
             }
         }
         if (s[0] == '0') s[0] = static_cast<char>('1' + uniform(0, 8));
@@ -64,10 +74,14 @@ struct generator {
     // A length below, near or above the crossover.
     int length() {
         switch (uniform(0, 3)) {
-            case 0: return uniform(1, 60);
-            case 1: return uniform(product_crossover - 20, product_crossover + 20);
-            case 2: return uniform(product_crossover, 3 * product_crossover);
-            default: return uniform(1, 3 * product_crossover);
+            case 0:
+                return uniform(1, 60);
+            case 1:
+                return uniform(product_crossover - 20, product_crossover + 20);
+            case 2:
+                return uniform(product_crossover, 3 * product_crossover);
+            default:
+                return uniform(1, 3 * product_crossover);
         }
     }
 };
@@ -95,9 +109,15 @@ void compare_products(generator& g, rounding mode, int cases) {
         // (subnormals, underflow to zero, overflow, clamping) or anywhere.
         int target;
         switch (g.uniform(0, 3)) {
-            case 0: target = ctx.emin - g.uniform(-3, ctx.digits + 4); break;
-            case 1: target = ctx.emax + g.uniform(-ctx.digits - 3, 3); break;
-            default: target = g.uniform(ctx.emin, ctx.emax); break;
+            case 0:
+                target = ctx.emin - g.uniform(-3, ctx.digits + 4);
+                break;
+            case 1:
+                target = ctx.emax + g.uniform(-ctx.digits - 3, 3);
+                break;
+            default:
+                target = g.uniform(ctx.emin, ctx.emax);
+                break;
         }
         const int adj_a = g.uniform(-500, 500);
         const int adj_b = target - adj_a;

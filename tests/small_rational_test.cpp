@@ -3,14 +3,13 @@
 // conversion to double) on random operands, small, near the 63-bit limit
 // and beyond it.
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <mpfr.h>
 
 #include "binary64.hpp"
 #include "quadratic/solver.hpp"
@@ -32,12 +31,18 @@ struct generator {
 
     std::uint64_t magnitude() {
         switch (rng() % 6) {
-            case 0: return rng() % 10;
-            case 1: return rng() % 1000;
-            case 2: return rng() >> (rng() % 64);
-            case 3: return (std::uint64_t{1} << 63) - 1 - rng() % 4;  // at the limit
-            case 4: return rng() % 100000;
-            default: return rng() >> 1;
+            case 0:
+                return rng() % 10;
+            case 1:
+                return rng() % 1000;
+            case 2:
+                return rng() >> (rng() % 64);
+            case 3:
+                return (std::uint64_t{1} << 63) - 1 - rng() % 4;  // at the limit
+            case 4:
+                return rng() % 100000;
+            default:
+                return rng() >> 1;
         }
     }
 

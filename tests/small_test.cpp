@@ -48,9 +48,12 @@ struct generator {
 
     int length() {
         switch (uniform(0, 9)) {
-            case 0: return uniform(20, 40);
-            case 1: return uniform(1, 3);
-            default: return uniform(1, 19);
+            case 0:
+                return uniform(20, 40);
+            case 1:
+                return uniform(1, 3);
+            default:
+                return uniform(1, 19);
         }
     }
 
@@ -71,9 +74,15 @@ struct generator {
         context ctx;
         ctx.round = static_cast<rounding>(uniform(0, 7));
         switch (uniform(0, 3)) {
-            case 0: ctx.digits = 28; break;
-            case 1: ctx.digits = uniform(1, 9); break;
-            default: ctx.digits = uniform(1, 40); break;
+            case 0:
+                ctx.digits = 28;
+                break;
+            case 1:
+                ctx.digits = uniform(1, 9);
+                break;
+            default:
+                ctx.digits = uniform(1, 40);
+                break;
         }
         if (uniform(0, 1)) {
             ctx.emax = uniform(0, 40);
@@ -114,16 +123,16 @@ TEST(SmallDecimal, ArithmeticMatchesDecNumber) {
             decnumber::append_text(s, a);
             s += " , ";
             decnumber::append_text(s, b);
-            return s + " digits " + std::to_string(ctx.digits) + " round " + std::to_string(int(ctx.round)) +
-                   " emax " + std::to_string(ctx.emax) + " emin " + std::to_string(ctx.emin) + " clamp " +
+            return s + " digits " + std::to_string(ctx.digits) + " round " + std::to_string(int(ctx.round)) + " emax " +
+                   std::to_string(ctx.emax) + " emin " + std::to_string(ctx.emin) + " clamp " +
                    std::to_string(ctx.clamp);
         };
         decimal want, got;
-#define QUADRATIC_COMPARE_BINARY(op)                                                         \
-    {                                                                                        \
-        const std::uint32_t ws = decnumber::op(want, a, b, ctx);                             \
-        const std::uint32_t gs = op(got, a, b, ctx);                                         \
-        ASSERT_EQ(whole(got, gs), whole(want, ws)) << #op << " " << trace();                 \
+#define QUADRATIC_COMPARE_BINARY(op)                                         \
+    {                                                                        \
+        const std::uint32_t ws = decnumber::op(want, a, b, ctx);             \
+        const std::uint32_t gs = op(got, a, b, ctx);                         \
+        ASSERT_EQ(whole(got, gs), whole(want, ws)) << #op << " " << trace(); \
     }
         QUADRATIC_COMPARE_BINARY(add)
         QUADRATIC_COMPARE_BINARY(subtract)

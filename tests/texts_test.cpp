@@ -24,8 +24,8 @@ std::vector<number> decs(std::initializer_list<const char*> texts) {
 }
 
 // Texts of more than 64 digits take the general trimming path.
-const std::string long_one = "1." + std::string(70, '0');                 // 1.000…0, 71 digits
-const std::string long_minus = "-1.5" + std::string(69, '0');             // -1.5000…0
+const std::string long_one = "1." + std::string(70, '0');                               // 1.000…0, 71 digits
+const std::string long_minus = "-1.5" + std::string(69, '0');                           // -1.5000…0
 const std::string long_fraction = "2.5" + std::string(40, '7') + std::string(30, '0');  // 72 digits
 const std::string long_fraction_shown = "2.5" + std::string(40, '7');
 
@@ -102,11 +102,14 @@ TEST(PrintRes, ReportLines) {
         {{dec("1"), dec("1.0"), decs({"3.0", "2.0"})}, "-f", "\nD = 1\n√D = 1\n-f1 = 3\n-f2 = 2\n"},
         {{dec("1"), dec("1.0"), decs({"3.0", "2.0"})}, "змінна", "\nD = 1\n√D = 1\nзмінна1 = 3\nзмінна2 = 2\n"},
         {{dec("0"), dec("0"), decs({"-0"})}, "\x01", "\nD = 0\n√D = 0\n\x01 = -0\n"},
-        {{dec("1.000000000000000000000000000E+400"), dec("Infinity"), decs({"Infinity", "-Infinity"})}, "x",
+        {{dec("1.000000000000000000000000000E+400"), dec("Infinity"), decs({"Infinity", "-Infinity"})},
+         "x",
          "\nD = 1.000000000000000000000000000E+400\n√D = Infinity\nx1 = Infinity\nx2 = -Infinity\n"},
-        {{dec("4E-10"), dec("0.00002"), decs({"0.00001", "-0.00001"})}, "x",
+        {{dec("4E-10"), dec("0.00002"), decs({"0.00001", "-0.00001"})},
+         "x",
          "\nD = 4E-10\n√D = 0.00002\nx1 = 0.00001\nx2 = -0.00001\n"},
-        {{dec("1.00E+4"), dec("1.0E+2"), decs({"5.0E+2", "-5.0E+2"})}, "x",
+        {{dec("1.00E+4"), dec("1.0E+2"), decs({"5.0E+2", "-5.0E+2"})},
+         "x",
          "\nD = 1.00E+4\n√D = 1.0E+2\nx1 = 5.0E+2\nx2 = -5.0E+2\n"},
         // The same from discriminant itself.
         {solved("1", "-5", "6", Dec), "x", "\nD = 1\n√D = 1\nx1 = 3\nx2 = 2\n"},
@@ -175,7 +178,9 @@ TEST(ToMultipliers, FactoredForm) {
         {"1", decs({"Infinity", "-Infinity"}), "x", "(x - Infinity)(x + Infinity)"},
         {"1", decs({long_one.c_str()}), "x", "(x - 1)^2"},  // over 64 digits
         {"1", decs({long_minus.c_str(), long_one.c_str()}), "x", "(x + 1.5)(x - 1)"},
-        {"1", {frc("28284271247461903/20000000000000000"), frc("-28284271247461903/20000000000000000")}, "x",
+        {"1",
+         {frc("28284271247461903/20000000000000000"), frc("-28284271247461903/20000000000000000")},
+         "x",
          "(x - 28284271247461903/20000000000000000)(x + 28284271247461903/20000000000000000)"},
         // No roots: the leading factor alone.
         {"5", {}, "x", "5"},

@@ -3,12 +3,13 @@
 // includes decNumber's headers.
 #include "decimal.hpp"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 #include <new>
 #include <type_traits>
 
@@ -269,11 +270,11 @@ std::uint32_t from_string(decimal& r, std::string_view text, const context& ctx)
     return c.status;
 }
 
-#define QUADRATIC_DEC_BINARY(name, fn)                                                             \
-    std::uint32_t name(decimal& r, const decimal& a, const decimal& b, const context& ctx) {       \
-        decContext c = make_context(ctx);                                                          \
-        fn(reserve(r, ctx.digits), num(a), num(b), &c);                                            \
-        return c.status;                                                                           \
+#define QUADRATIC_DEC_BINARY(name, fn)                                                       \
+    std::uint32_t name(decimal& r, const decimal& a, const decimal& b, const context& ctx) { \
+        decContext c = make_context(ctx);                                                    \
+        fn(reserve(r, ctx.digits), num(a), num(b), &c);                                      \
+        return c.status;                                                                     \
     }
 QUADRATIC_DEC_BINARY(add, decNumberAdd)
 QUADRATIC_DEC_BINARY(subtract, decNumberSubtract)

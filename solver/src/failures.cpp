@@ -11,8 +11,8 @@ namespace {
 
 // Characters that would break a one-line description or reorder its text.
 bool needs_escape(char32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0x200E ||
-           cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == 0x200E || cp == 0x200F ||
+           (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
 }
 
 }  // namespace
@@ -64,9 +64,7 @@ namespace {
 
 // Builds the exception object in a frame of its own: the temporaries of its
 // description are gone before the throw begins (failures.hpp).
-[[gnu::noinline]] error made(failure what_failed, const char* description) {
-    return error(what_failed, description);
-}
+[[gnu::noinline]] error made(failure what_failed, const char* description) { return error(what_failed, description); }
 
 }  // namespace
 
@@ -84,11 +82,12 @@ namespace {
 
 [[gnu::noinline]] error exponent_range_error(std::string_view text, kind func) {
     if (func == Dec) {
-        return error(failure::unreadable, "Число " + quote(text) +
-                                              " виходить за межі десяткових чисел: порядок має бути в межах ±999999999");
+        return error(
+            failure::unreadable,
+            "Число " + quote(text) + " виходить за межі десяткових чисел: порядок має бути в межах ±999999999");
     }
-    return error(failure::unreadable, "Число " + quote(text) +
-                                          " має завеликий порядок для звичайних дробів: допустимо в межах ±1000000");
+    return error(failure::unreadable,
+                 "Число " + quote(text) + " має завеликий порядок для звичайних дробів: допустимо в межах ±1000000");
 }
 
 [[gnu::noinline]] error zero_denominator_error(std::string_view text) {
@@ -110,18 +109,15 @@ void throw_zero_by_zero() {
 }
 
 void throw_invalid_operation() {
-    throw made(failure::invalid_operation,
-                "Недопустима операція: результат не визначений (NaN, 0/0, ∞ - ∞ або ∞ · 0)");
+    throw made(failure::invalid_operation, "Недопустима операція: результат не визначений (NaN, 0/0, ∞ - ∞ або ∞ · 0)");
 }
 
 void throw_overflow() {
-    throw made(failure::overflow,
-                "Переповнення: результат виходить за межі десяткових чисел (порядок понад 999999)");
+    throw made(failure::overflow, "Переповнення: результат виходить за межі десяткових чисел (порядок понад 999999)");
 }
 
 void throw_beyond_double() {
-    throw made(failure::beyond_double,
-                "Дискримінант виходить за межі чисел double, тож √D обчислити неможливо");
+    throw made(failure::beyond_double, "Дискримінант виходить за межі чисел double, тож √D обчислити неможливо");
 }
 
 }  // namespace detail

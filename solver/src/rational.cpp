@@ -1,5 +1,7 @@
 #include "rational.hpp"
 
+#include <mpfr.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-
-#include <mpfr.h>
 
 #include "binary64.hpp"
 #include "failures.hpp"
@@ -56,7 +56,6 @@ void set_scaled_down(mpq_t q, mpz_t num, unsigned long k) {
     mpz_ui_pow_ui(mpq_denref(q), 5, k - fives);
     mpz_mul_2exp(mpq_denref(q), mpq_denref(q), k - twos);
 }
-
 
 // ---- Small values ----
 //

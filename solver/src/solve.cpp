@@ -201,8 +201,8 @@ template <class T>
     // (4·a)·c): the order decides which failure is reported.
     stop s = stop::none;
     T b_squared, four_a, four_a_c, d;
-    if (!square(b_squared, b, s) || !multiply(four_a, small_int(4, tag), a, s) ||
-        !multiply(four_a_c, four_a, c, s) || !subtract(d, b_squared, four_a_c, s))
+    if (!square(b_squared, b, s) || !multiply(four_a, small_int(4, tag), a, s) || !multiply(four_a_c, four_a, c, s) ||
+        !subtract(d, b_squared, four_a_c, s))
         return s;
 
     // −b and 2·a serve both roots: the same operations on the same values,
@@ -295,8 +295,7 @@ number read_number(std::string_view text, kind func) {
     return detail::read_rational(text);
 }
 
-std::variant<solution, roots> discriminant(coefficient a, coefficient b, coefficient c, kind func,
-                                           bool full_output) {
+std::variant<solution, roots> discriminant(coefficient a, coefficient b, coefficient c, kind func, bool full_output) {
     if (func == Dec) return solve<decimal>(a, b, c, full_output);
     return solve<rational>(a, b, c, full_output);
 }

@@ -16,6 +16,8 @@
 #ifndef QUADRATIC_SOLVER_HPP
 #define QUADRATIC_SOLVER_HPP
 
+#include <gmpxx.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -25,8 +27,6 @@
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <gmpxx.h>
 
 // The library is built with hidden visibility; only what is marked here is
 // exported from the shared object.
@@ -190,8 +190,8 @@ struct QUADRATIC_API coefficient {
 // (an infinite one included) and an invalid operation when it is (0/0); an
 // invalid operation or overflow in Dec (NaN, ∞ − ∞, an exponent beyond
 // ±999999); and in Frc a D beyond the range of doubles. Nothing is printed.
-QUADRATIC_API std::variant<solution, roots> discriminant(coefficient a, coefficient b, coefficient c,
-                                                          kind func = Dec, bool full_output = false);
+QUADRATIC_API std::variant<solution, roots> discriminant(coefficient a, coefficient b, coefficient c, kind func = Dec,
+                                                         bool full_output = false);
 
 // ---------------------------------------------------------------------------
 // Result texts
@@ -220,11 +220,9 @@ QUADRATIC_API void append_res(std::string& out, const solution& res, std::string
 //   to_multipliers("-1", {2})         → "-(x - 2)^2"
 //   to_multipliers("3", {0})          → "3x^2"
 //   to_multipliers("1/2", {2, 1}, "t") → "1/2(t - 2)(t - 1)"
-QUADRATIC_API std::string to_multipliers(std::string_view a, const std::vector<number>& xs,
-                                         std::string_view var = "x");
+QUADRATIC_API std::string to_multipliers(std::string_view a, const std::vector<number>& xs, std::string_view var = "x");
 // The same with a working number as the first coefficient, taken by its text form.
-QUADRATIC_API std::string to_multipliers(const number& a, const std::vector<number>& xs,
-                                         std::string_view var = "x");
+QUADRATIC_API std::string to_multipliers(const number& a, const std::vector<number>& xs, std::string_view var = "x");
 
 // ---------------------------------------------------------------------------
 // Failures

@@ -1,8 +1,7 @@
 // Uses the three entry points of the installed library, and catches one of
 // its failures (which needs the exception's type information exported).
-#include <quadratic/solver.hpp>
-
 #include <iostream>
+#include <quadratic/solver.hpp>
 #include <variant>
 
 int main() {
