@@ -15,6 +15,17 @@
 
 namespace quadratic::console::output {
 
+void take_default_action(int signo) noexcept {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(signo, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signo);
+    raise(signo);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);  // delivered here if it was blocked
+}
+
 namespace {
 
 constexpr std::size_t capacity = std::size_t{1} << 20;
@@ -118,14 +129,7 @@ void write_reason(int err) noexcept {
 [[noreturn]] void write_failed(int err) noexcept {
     restore_terminal();
     if (err == EPIPE) {
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        sigaction(SIGPIPE, &dfl, nullptr);
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGPIPE);
-        sigprocmask(SIG_UNBLOCK, &set, nullptr);
-        raise(SIGPIPE);
+        take_default_action(SIGPIPE);
         _exit(1);
     }
     write_raw(STDERR_FILENO, "quadratic: не вдалося записати результат у стандартний вивід: ");
@@ -184,14 +188,7 @@ extern "C" void on_interrupt(int) {
 // signal again.
 extern "C" void on_terminating_signal(int signo) {
     restore_terminal();
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigaction(signo, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signo);
-    raise(signo);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);  // ends here
+    take_default_action(signo);
     _exit(128 + signo);
 }
 

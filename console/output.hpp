@@ -37,6 +37,11 @@ void flush();
 // signal's default action.
 void keep_terminal_modes(const termios& modes);
 
+// Lets `signo` take its default action now, in this process only: ends the
+// program, or stops it until it is continued, when this returns. Blocked
+// or not, the signal is delivered. Async-signal-safe.
+void take_default_action(int signo) noexcept;
+
 // Flushes and ends the program with status 0.
 [[noreturn]] void finish();
 

@@ -50,15 +50,9 @@ extern "C" void on_suspend(int signo) {
     const bool have_modes = tcgetattr(STDIN_FILENO, &editing) == 0;
     if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes);
 
-    struct sigaction dfl {
-    }, ours{};
-    dfl.sa_handler = SIG_DFL;
-    sigaction(signo, &dfl, &ours);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signo);
-    raise(signo);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);  // stops here until SIGCONT
+    struct sigaction ours {};
+    sigaction(signo, nullptr, &ours);
+    output::take_default_action(signo);  // stops here until SIGCONT
     sigaction(signo, &ours, nullptr);
 
     if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &editing);

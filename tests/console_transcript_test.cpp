@@ -162,6 +162,22 @@ result run(std::string_view input, const spawn_options& o = {}) {
     return communicate(c, input);
 }
 
+// The program with standard input from a regular file holding `input`.
+result run_from_file(std::string_view input) {
+    FILE* f = std::tmpfile();
+    if (f == nullptr || std::fwrite(input.data(), 1, input.size(), f) != input.size() || std::fflush(f) != 0) {
+        ADD_FAILURE() << "cannot write a temporary file";
+        if (f != nullptr) std::fclose(f);
+        return {};
+    }
+    std::rewind(f);
+    spawn_options o;
+    o.stdin_fd = fileno(f);
+    const result r = run("", o);
+    std::fclose(f);
+    return r;
+}
+
 bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 // Compares long texts without printing megabytes: the first difference and
@@ -208,15 +224,7 @@ TEST(Transcript, TableThroughAPipe) {
 
 TEST(Transcript, TableFromAFile) {
     const whole_table t = table_as_input();
-    FILE* f = std::tmpfile();
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(t.input.data(), 1, t.input.size(), f), t.input.size());
-    std::fflush(f);
-    std::rewind(f);
-    spawn_options o;
-    o.stdin_fd = fileno(f);
-    const result r = run("", o);
-    std::fclose(f);
+    const result r = run_from_file(t.input);
     EXPECT_TRUE(same_bytes(r.out, t.want));
     EXPECT_TRUE(exited_with(r.status, 0));
 }
@@ -368,15 +376,7 @@ TEST(Transcript, ByteOrderMarkOnlyAtTheVeryStartIsSkipped) {
         EXPECT_EQ(piped.out, transcript(row.answers));
         EXPECT_TRUE(exited_with(piped.status, 0));
 
-        FILE* f = std::tmpfile();
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fwrite(row.input.data(), 1, row.input.size(), f), row.input.size());
-        std::fflush(f);
-        std::rewind(f);
-        spawn_options o;
-        o.stdin_fd = fileno(f);
-        const result from_file = run("", o);
-        std::fclose(f);
+        const result from_file = run_from_file(row.input);
         EXPECT_EQ(from_file.out, transcript(row.answers));
     }
 }

@@ -31,33 +31,20 @@
 #include "decimal.hpp"
 #include "exact.hpp"
 #include "rational.hpp"
+#include "seeded.hpp"
 
 namespace {
 
 using namespace quadratic::detail;
 using namespace quadratic::exact;
 using quadratic::decimal;
+using quadratic::seeded::cases;
+using quadratic::seeded::seed;
 using i64 = std::int64_t;
 
 // ---------------------------------------------------------------------------
 // Test parameters
 // ---------------------------------------------------------------------------
-
-std::uint64_t env_number(const char* name, std::uint64_t fallback) {
-    const char* v = std::getenv(name);
-    if (v == nullptr || *v == '\0') return fallback;
-    return std::strtoull(v, nullptr, 10);
-}
-
-std::uint64_t seed() {
-    static const std::uint64_t s = env_number("QUADRATIC_SEED", 20240531);
-    return s;
-}
-
-std::uint64_t cases_per_operation() {
-    static const std::uint64_t n = env_number("QUADRATIC_CASES", 100000);
-    return n;
-}
 
 const char* mode_name(rounding r) {
     static const char* names[] = {"ceiling", "up", "half_up", "half_even", "half_down", "down", "floor", "05up"};
@@ -354,19 +341,17 @@ void run_operation(op o, std::uint64_t count, i64 min_len, i64 max_len, std::uin
                 o == op::add || o == op::subtract ? " (at most the precision)" : "");
 }
 
-TEST(DecimalVersusExact, Add) { run_operation(op::add, cases_per_operation(), 1, 60, 1); }
-TEST(DecimalVersusExact, Subtract) { run_operation(op::subtract, cases_per_operation(), 1, 60, 2); }
-TEST(DecimalVersusExact, Multiply) { run_operation(op::multiply, cases_per_operation(), 1, 60, 3); }
-TEST(DecimalVersusExact, Divide) { run_operation(op::divide, cases_per_operation(), 1, 60, 4); }
-TEST(DecimalVersusExact, Square) { run_operation(op::square, cases_per_operation(), 1, 60, 9); }
+TEST(DecimalVersusExact, Add) { run_operation(op::add, cases(), 1, 60, 1); }
+TEST(DecimalVersusExact, Subtract) { run_operation(op::subtract, cases(), 1, 60, 2); }
+TEST(DecimalVersusExact, Multiply) { run_operation(op::multiply, cases(), 1, 60, 3); }
+TEST(DecimalVersusExact, Divide) { run_operation(op::divide, cases(), 1, 60, 4); }
+TEST(DecimalVersusExact, Square) { run_operation(op::square, cases(), 1, 60, 9); }
 // The product through GMP integers on short operands (every rounding
 // boundary is cheap to reach there) and, through the dispatching multiply,
 // long operands on both sides of the length where it takes over.
-TEST(DecimalVersusExact, MultiplyThroughIntegers) {
-    run_operation(op::multiply_integers, cases_per_operation(), 1, 60, 7);
-}
+TEST(DecimalVersusExact, MultiplyThroughIntegers) { run_operation(op::multiply_integers, cases(), 1, 60, 7); }
 TEST(DecimalVersusExact, LongProductsAroundTheCrossover) {
-    run_operation(op::multiply, cases_per_operation() / 10, product_crossover - 40, 2 * product_crossover + 100, 8);
+    run_operation(op::multiply, cases() / 10, product_crossover - 40, 2 * product_crossover + 100, 8);
 }
 
 // The oracle itself on cases worked by hand, so that a fault shared by the
@@ -491,7 +476,7 @@ mpq_class random_fraction(generator& g) {
 
 TEST(RationalToDoubleVersusExact, CorrectlyRoundedOrFailure) {
     generator g(seed() * 8 + 5);
-    const std::uint64_t count = cases_per_operation();
+    const std::uint64_t count = cases();
     int failures = 0;
     for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
         const mpq_class q = g.chance(70) ? boundary_rational(g) : random_fraction(g);
@@ -517,7 +502,7 @@ TEST(RationalToDoubleVersusExact, CorrectlyRoundedOrFailure) {
 
 TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
     generator g(seed() * 8 + 6);
-    const std::uint64_t count = cases_per_operation();
+    const std::uint64_t count = cases();
     int failures = 0;
     for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
         // Decimals near double boundaries: a boundary rational's first
@@ -577,7 +562,7 @@ TEST(ShortestTextVersusExact, DigitsAndForm) {
                                   {HUGE_VAL, "inf"}})
         EXPECT_EQ(sqrt_text(v), text);
     generator g(seed() * 8 + 9);
-    const std::uint64_t count = cases_per_operation() / 5;
+    const std::uint64_t count = cases() / 5;
     int failures = 0;
     for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
         double v;

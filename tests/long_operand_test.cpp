@@ -29,19 +29,15 @@
 
 #include "decimal.hpp"
 #include "exact.hpp"
+#include "seeded.hpp"
 
 namespace {
 
 using namespace quadratic::detail;
 using namespace quadratic::exact;
 using quadratic::decimal;
+using quadratic::seeded::cases;
 using i64 = std::int64_t;
-
-std::uint64_t env_number(const char* name, std::uint64_t fallback) {
-    const char* v = std::getenv(name);
-    if (v == nullptr || *v == '\0') return fallback;
-    return std::strtoull(v, nullptr, 10);
-}
 
 // How the operands of a case are built.
 enum class shape { random, tie, near_tie, nines, power, sparse, square, count };
@@ -308,11 +304,11 @@ struct tally {
 };
 
 TEST(LongOperandVersusExact, ProductsOnAndNearEveryBoundary) {
-    const std::uint64_t seed = env_number("QUADRATIC_SEED", 20240531);
+    const std::uint64_t seed = quadratic::seeded::seed();
 #ifdef NDEBUG
-    const std::uint64_t count = env_number("QUADRATIC_CASES", 100000) / 5;
+    const std::uint64_t count = cases() / 5;
 #else
-    const std::uint64_t count = env_number("QUADRATIC_CASES", 100000) / 25;  // unoptimised and sanitised builds
+    const std::uint64_t count = cases() / 25;  // unoptimised and sanitised builds
 #endif
     generator g(seed * 8 + 11);
     tally t;
@@ -395,8 +391,8 @@ TEST(LongOperandVersusExact, ProductsOnAndNearEveryBoundary) {
 // Leading zeros, points at every place, exponents with leading zeros and
 // at the limits of the range, and texts broken in one place.
 TEST(LongOperandVersusExact, NumeralsReadExactly) {
-    const std::uint64_t seed = env_number("QUADRATIC_SEED", 20240531);
-    const std::uint64_t count = env_number("QUADRATIC_CASES", 100000) / 5;
+    const std::uint64_t seed = quadratic::seeded::seed();
+    const std::uint64_t count = cases() / 5;
     generator g(seed * 8 + 12);
     std::uint64_t accepted = 0, refused = 0, long_ones = 0;
     int failures = 0;
@@ -475,8 +471,8 @@ TEST(LongOperandVersusExact, NumeralsReadExactly) {
 // 1), a hair off one (4 then nines), a run of nines that carries, few
 // significant digits, random digits; placed anywhere in the exponent range.
 TEST(LongOperandVersusExact, MinusAndPlusRoundFromLeadingDigits) {
-    const std::uint64_t seed = env_number("QUADRATIC_SEED", 20240531);
-    const std::uint64_t count = env_number("QUADRATIC_CASES", 100000) / 10;
+    const std::uint64_t seed = quadratic::seeded::seed();
+    const std::uint64_t count = cases() / 10;
     generator g(seed * 8 + 13);
     int failures = 0;
     std::uint64_t inexact = 0, rounded_only = 0, subnormal = 0, overflow = 0;
