@@ -235,8 +235,8 @@ TEST(LongRational, KeptTextFollowsTheValue) {
     const auto roots_only = std::get<quadratic::roots>(quadratic::discriminant(a, b, c, quadratic::Frc, false));
     for (std::size_t k = 0; k < 2; ++k) {
         const auto& kept = std::get<rational>(res.Xs[k]);
-        ASSERT_NE(kept.text.kept, nullptr);
-        EXPECT_EQ(std::get<rational>(roots_only[k]).text.kept, nullptr);
+        ASSERT_NE(kept.text, nullptr);
+        EXPECT_EQ(std::get<rational>(roots_only[k]).text, nullptr);
         EXPECT_EQ(quadratic::to_string(res.Xs[k]), text(kept.value));
     }
     // The same texts with and without the kept ones.

@@ -357,7 +357,7 @@ void append_integer(std::string& out, mpz_srcptr z) {
 }  // namespace
 
 void append_text(std::string& out, const rational& a) {
-    if (const kept_text::body* t = a.text.kept; t && mpq_equal(t->of.get_mpq_t(), a.value.get_mpq_t())) {
+    if (const kept_text* t = a.text.get(); t && mpq_equal(t->of.get_mpq_t(), a.value.get_mpq_t())) {
         out += t->text;
         return;
     }
@@ -384,11 +384,11 @@ void append_text(std::string& out, const rational& a) {
 }
 
 void keep_text(rational& a) {
-    a.text = kept_text();
-    auto kept = std::make_unique<kept_text::body>();
+    a.text.reset();
+    auto kept = std::make_shared<kept_text>();
     kept->of = a.value;
     append_text(kept->text, a);
-    a.text.kept = kept.release();
+    a.text = std::move(kept);
 }
 
 std::string to_text(const rational& a) {
@@ -507,10 +507,3 @@ bool small_working(const rational& a, const rational& b, const rational& c, solu
 }
 
 }  // namespace quadratic::detail
-
-namespace quadratic {
-
-kept_text::body* kept_text::copy(const body* t) { return new body(*t); }
-void kept_text::drop(body* t) noexcept { delete t; }
-
-}  // namespace quadratic

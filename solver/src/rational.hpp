@@ -36,7 +36,7 @@ read_outcome try_read_rational(rational& r, std::string_view text, bool as_writt
 }  // namespace quadratic::detail
 
 // The text form of a value, kept with the value it was written from.
-struct quadratic::kept_text::body {
+struct quadratic::kept_text {
     mpq_class of;
     std::string text;
 };

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -71,36 +72,9 @@ private:
     std::size_t heap_bytes = 0;
 };
 
-// Owns the kept text of a rational (see `rational::text`), or none; a copy
-// holds a copy. Values without one (all but long roots) pay a test of the
-// pointer.
-struct QUADRATIC_API kept_text {
-    struct body;  // the text and the value it was written from
-
-    kept_text() noexcept = default;
-    kept_text(const kept_text& other) : kept(nullptr) {
-        if (other.kept) kept = copy(other.kept);
-    }
-    kept_text(kept_text&& other) noexcept : kept(other.kept) { other.kept = nullptr; }
-    kept_text& operator=(const kept_text& other) {
-        if (this != &other) *this = kept_text(other);
-        return *this;
-    }
-    kept_text& operator=(kept_text&& other) noexcept {
-        body* t = kept;
-        kept = other.kept;
-        other.kept = t;
-        return *this;
-    }
-    ~kept_text() {
-        if (kept) drop(kept);
-    }
-
-    static body* copy(const body* t);
-    static void drop(body* t) noexcept;
-
-    body* kept = nullptr;
-};
+// The text form of a long root together with the value it was written
+// from; defined in the library's sources (see `rational::text`).
+struct kept_text;
 
 // An exact rational number, always in lowest terms with a positive
 // denominator.
@@ -110,7 +84,7 @@ struct rational {
     // solution record, so that the report and the factored form both copy
     // it rather than convert the value twice. It is used only while `value`
     // still equals the value it was written from.
-    kept_text text{};
+    std::shared_ptr<const kept_text> text{};
 };
 
 // A working number: a value of one of the two kinds.
