@@ -28,6 +28,12 @@ const std::string long_one = "1." + std::string(70, '0');                       
 const std::string long_minus = "-1.5" + std::string(69, '0');                           // -1.5000…0
 const std::string long_fraction = "2.5" + std::string(40, '7') + std::string(30, '0');  // 72 digits
 const std::string long_fraction_shown = "2.5" + std::string(40, '7');
+// With an exponent every character stays, the zeros ending the exponent too.
+const std::string long_exponent_in = "1" + std::string(70, '0') + "E+10";
+const std::string long_exponent = "1." + std::string(70, '0') + "E+80";
+const std::string long_small_in = "-25" + std::string(69, '0') + "E-100";
+const std::string long_small = "-2.5" + std::string(69, '0') + "E-30";
+const std::string long_small_factor = "(x + " + long_small.substr(1) + ")^2";
 
 TEST(DisplayForm, TrimsOnlyZerosAfterThePointOfAPlainDecimal) {
     const struct {
@@ -63,6 +69,8 @@ TEST(DisplayForm, TrimsOnlyZerosAfterThePointOfAPlainDecimal) {
         {dec(long_one.c_str()), long_one.c_str(), "1"},
         {dec(long_minus.c_str()), long_minus.c_str(), "-1.5"},
         {dec(long_fraction.c_str()), long_fraction.c_str(), long_fraction_shown.c_str()},
+        {dec(long_exponent_in.c_str()), long_exponent.c_str(), long_exponent.c_str()},
+        {dec(long_small_in.c_str()), long_small.c_str(), long_small.c_str()},
         {frc("1/10"), "1/10", "1/10"},
         {frc("-3/2"), "-3/2", "-3/2"},
         {frc("100"), "100", "100"},
@@ -178,6 +186,7 @@ TEST(ToMultipliers, FactoredForm) {
         {"1", decs({"Infinity", "-Infinity"}), "x", "(x - Infinity)(x + Infinity)"},
         {"1", decs({long_one.c_str()}), "x", "(x - 1)^2"},  // over 64 digits
         {"1", decs({long_minus.c_str(), long_one.c_str()}), "x", "(x + 1.5)(x - 1)"},
+        {"1", decs({long_small_in.c_str()}), "x", long_small_factor.c_str()},
         {"1",
          {frc("28284271247461903/20000000000000000"), frc("-28284271247461903/20000000000000000")},
          "x",

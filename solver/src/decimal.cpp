@@ -328,43 +328,34 @@ std::uint32_t compare(decimal& r, const decimal& a, const decimal& b, const cont
     return c.status;
 }
 
-std::uint32_t compare_signal(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
-    decContext c = make_context(ctx);
-    decNumberCompareSignal(reserve(r, ctx.digits), num(a), num(b), &c);
-    return c.status;
-}
-
-std::uint32_t add(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
-    std::uint32_t status = 0;
-    small x, y, z;
-    if (small_context(ctx) && load(num(a), x) && load(num(b), y) && small_add(z, x, y, false, ctx, status)) {
-        store(r, z);
-        return status;
-    }
-    return decnumber::add(r, a, b, ctx);
-}
-
-std::uint32_t subtract(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
-    std::uint32_t status = 0;
-    small x, y, z;
-    if (small_context(ctx) && load(num(a), x) && load(num(b), y) && small_add(z, x, y, true, ctx, status)) {
-        store(r, z);
-        return status;
-    }
-    return decnumber::subtract(r, a, b, ctx);
-}
-
-std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
-    std::uint32_t status = 0;
-    small x, y, z;
-    if (small_context(ctx) && load(num(a), x) && load(num(b), y) && small_divide(z, x, y, ctx, status)) {
-        store(r, z);
-        return status;
-    }
-    return decnumber::divide(r, a, b, ctx);
-}
-
 namespace {
+
+// The one choice every operation makes: its small operation `fast`
+// (small_decimal.hpp) when the context is a small one, every operand loads
+// and `fast` does not decline; `otherwise` on the operands as they are
+// when not.
+template <auto fast, auto otherwise, class... Operands>
+inline std::uint32_t small_first(decimal& r, const context& ctx, const Operands&... operands) {
+    static_assert(sizeof...(Operands) == 1 || sizeof...(Operands) == 2);
+    if (small_context(ctx)) {
+        small x[sizeof...(Operands)], z;
+        std::size_t i = 0;
+        std::uint32_t status = 0;
+        if ((load(num(operands), x[i++]) && ...)) {
+            bool done;
+            if constexpr (sizeof...(Operands) == 1) {
+                done = fast(z, x[0], ctx, status);
+            } else {
+                done = fast(z, x[0], x[1], ctx, status);
+            }
+            if (done) {
+                store(r, z);
+                return status;
+            }
+        }
+    }
+    return otherwise(r, operands..., ctx);
+}
 
 // The leading digits of x·y (y as units) that long_product gives, in
 // `head` with the sign bits `bits`, for decNumber to round once under ctx.
@@ -385,7 +376,54 @@ bool rounds_from_head(const decNumber* x, const context& ctx) {
 }
 constexpr digit_unit one = 1;
 
+// Beyond the small operands: a long operand's product from its leading
+// digits, and two coefficients both long enough through GMP, whose
+// product beats decNumber's.
+std::uint32_t long_multiply(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
+    const std::int32_t longest = std::max(num(a)->digits, num(b)->digits);
+    if (longest > ctx.digits + leading_margin ||
+        (num(a)->digits >= product_crossover && num(b)->digits >= product_crossover))
+        return multiply_by_integers(r, a, b, ctx);
+    return decnumber::multiply(r, a, b, ctx);
+}
+
+// Beyond the small operands: a long coefficient rounded from its leading
+// digits.
+std::uint32_t long_minus(decimal& r, const decimal& a, const context& ctx) {
+    if (const decNumber* x = num(a); rounds_from_head(x, ctx)) {
+        decimal head;
+        return decnumber::minus(r, long_head(head, x, &one, 1, 0, x->bits, ctx), ctx);
+    }
+    return decnumber::minus(r, a, ctx);
+}
+std::uint32_t long_plus(decimal& r, const decimal& a, const context& ctx) {
+    if (const decNumber* x = num(a); rounds_from_head(x, ctx)) {
+        decimal head;
+        return decnumber::plus(r, long_head(head, x, &one, 1, 0, x->bits, ctx), ctx);
+    }
+    return decnumber::plus(r, a, ctx);
+}
+
 }  // namespace
+
+std::uint32_t add(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
+    return small_first<small_add, decnumber::add>(r, ctx, a, b);
+}
+std::uint32_t subtract(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
+    return small_first<small_subtract, decnumber::subtract>(r, ctx, a, b);
+}
+std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
+    return small_first<small_multiply, long_multiply>(r, ctx, a, b);
+}
+std::uint32_t divide(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
+    return small_first<small_divide, decnumber::divide>(r, ctx, a, b);
+}
+std::uint32_t minus(decimal& r, const decimal& a, const context& ctx) {
+    return small_first<small_minus, long_minus>(r, ctx, a);
+}
+std::uint32_t plus(decimal& r, const decimal& a, const context& ctx) {
+    return small_first<small_plus, long_plus>(r, ctx, a);
+}
 
 std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
     const decNumber* x = num(a);
@@ -400,55 +438,11 @@ std::uint32_t multiply_by_integers(decimal& r, const decimal& a, const decimal& 
     return decnumber::plus(r, long_head(head, x, y->lsu, y->digits, y->exponent, sign, ctx), ctx);
 }
 
-std::uint32_t multiply(decimal& r, const decimal& a, const decimal& b, const context& ctx) {
-    std::uint32_t status = 0;
-    small x, y, z;
-    if (small_context(ctx) && load(num(a), x) && load(num(b), y) && small_multiply(z, x, y, ctx, status)) {
-        store(r, z);
-        return status;
-    }
-    // A long operand: the product from leading digits. Two coefficients
-    // both long enough: GMP's product beats decNumber's.
-    const std::int32_t longest = std::max(num(a)->digits, num(b)->digits);
-    if (longest > ctx.digits + leading_margin ||
-        (num(a)->digits >= product_crossover && num(b)->digits >= product_crossover))
-        return multiply_by_integers(r, a, b, ctx);
-    return decnumber::multiply(r, a, b, ctx);
-}
-
 std::uint32_t square(decimal& r, const decimal& a, const context& ctx) {
     // A zero's power is 0 with exponent 0, then fitted to the context like
     // any result (a clamping context with a small emax clamps it).
     if (decNumberIsZero(num(a))) return plus(r, decimal(), ctx);
     return multiply(r, a, a, ctx);
-}
-
-std::uint32_t minus(decimal& r, const decimal& a, const context& ctx) {
-    std::uint32_t status = 0;
-    small x, z;
-    if (small_context(ctx) && load(num(a), x) && small_sign_op(z, x, true, ctx, status)) {
-        store(r, z);
-        return status;
-    }
-    if (const decNumber* x = num(a); rounds_from_head(x, ctx)) {
-        decimal head;
-        return decnumber::minus(r, long_head(head, x, &one, 1, 0, x->bits, ctx), ctx);
-    }
-    return decnumber::minus(r, a, ctx);
-}
-
-std::uint32_t plus(decimal& r, const decimal& a, const context& ctx) {
-    std::uint32_t status = 0;
-    small x, z;
-    if (small_context(ctx) && load(num(a), x) && small_sign_op(z, x, false, ctx, status)) {
-        store(r, z);
-        return status;
-    }
-    if (const decNumber* x = num(a); rounds_from_head(x, ctx)) {
-        decimal head;
-        return decnumber::plus(r, long_head(head, x, &one, 1, 0, x->bits, ctx), ctx);
-    }
-    return decnumber::plus(r, a, ctx);
 }
 
 // ---- The Dec kind ----
@@ -541,8 +535,13 @@ void append_text(std::string& out, const decimal& a) {
     if (!append_small_text(out, num(a))) decnumber::append_text(out, a);
 }
 
-bool append_display(std::string& out, const decimal& a, bool absolute) {
-    return append_small_text(out, num(a), true, absolute);
+void append_display(std::string& out, const decimal& a, bool absolute) {
+    if (append_small_text(out, num(a), true, absolute)) return;
+    // A special value or more than 64 digits: decNumber's text, trimmed.
+    const std::size_t at = out.size();
+    decnumber::append_text(out, a);
+    if (absolute && out[at] == '-') out.erase(at, 1);
+    out.resize(at + display_length(std::string_view(out).substr(at)));
 }
 
 std::string to_text(const decimal& a) {

@@ -85,8 +85,6 @@ inline constexpr std::int32_t product_crossover = 512;
 
 // The standard's compare: r is -1, 0, 1 or NaN.
 std::uint32_t compare(decimal& r, const decimal& a, const decimal& b, const context& ctx);
-// As compare, but any NaN operand is an invalid operation.
-std::uint32_t compare_signal(decimal& r, const decimal& a, const decimal& b, const context& ctx);
 
 // The primitives above take fast paths where they can: small coefficients
 // in 128-bit integers, long products through GMP. These are decNumber's
@@ -126,10 +124,9 @@ int sign(const decimal& a) noexcept;
 std::string to_text(const decimal& a);
 void append_text(std::string& out, const decimal& a);
 // The display form (zeros ending a fraction removed, and then a bare
-// point), without the sign when `absolute` is set; false, with nothing
-// appended, for a value the caller must trim from the text form (a
-// special value or more than 64 digits).
-bool append_display(std::string& out, const decimal& a, bool absolute);
+// point: plain_numeral.hpp's display_length), without the sign when
+// `absolute` is set.
+void append_display(std::string& out, const decimal& a, bool absolute);
 
 // The double nearest to the exact value; beyond the range of doubles ±inf.
 double to_double(const decimal& a);

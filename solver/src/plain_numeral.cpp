@@ -105,6 +105,15 @@ void plain_units(const plain_numeral& n, digit_unit* out) {
     if (weight != 1 || u == out) *u = static_cast<digit_unit>(partial);
 }
 
+std::size_t display_length(std::string_view text) {
+    std::size_t fraction = text.size();  // where the digits ending the text begin
+    while (fraction > 0 && is_digit(text[fraction - 1])) --fraction;
+    if (fraction == 0 || text[fraction - 1] != '.') return text.size();
+    std::size_t end = text.size();
+    while (end > fraction && text[end - 1] == '0') --end;
+    return end == fraction ? fraction - 1 : end;
+}
+
 bool append_units_text(std::string& out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
                        bool negative, bool display) {
     const int n = digits;
@@ -159,10 +168,7 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
                 std::memcpy(p, figures, static_cast<std::size_t>(n));
                 p += n;
             }
-            if (display) {
-                while (p[-1] == '0') --p;
-                if (p[-1] == '.') --p;
-            }
+            if (display) p = buf + display_length({buf, static_cast<std::size_t>(p - buf)});
         }
     } else {
         *p++ = figures[0];

@@ -45,11 +45,17 @@ bool parse_plain(std::string_view text, plain_numeral& n);
 // Writes the coefficient of a parsed numeral as units_for(n.digits) units.
 void plain_units(const plain_numeral& n, digit_unit* out);
 
+// The length of the display form of a to-scientific-string text: when
+// only digits follow its point, the zeros that end them go, and then the
+// point when no digit is left after it. A text without a point, or with an
+// exponent after it, is its own display form.
+//   "12.50" → 4 ("12.5"), "-3.000" → 2 ("-3"), "1.000E+80" → 9, "100" → 3
+std::size_t display_length(std::string_view text);
+
 // Appends the to-scientific-string text of the finite value with the
 // coefficient in `units` (`digits` digits, at most 64), `exponent` and sign;
 // false, with nothing appended, for a longer coefficient. With `display`,
-// zeros at the end of a fraction go, and the point too when no digit
-// follows it (the display form).
+// its display form (display_length).
 //   1250, exponent -2, negative → "-12.50" (display: "-12.5")
 //   5, exponent 2 → "5E+2";  123, exponent -8 → "0.00000123";  1, exponent -7 → "1E-7"
 bool append_units_text(std::string& out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,

@@ -102,9 +102,8 @@ bool finish(small& r, u128 c, std::int64_t e, bool neg, bool sticky, const conte
     return true;
 }
 
-}  // namespace
-
-bool small_add(small& r, const small& x, const small& y, bool negate, const context& ctx, std::uint32_t& status) {
+// x + y, or x − y when `negate` is set.
+bool sum(small& r, const small& x, const small& y, bool negate, const context& ctx, std::uint32_t& status) {
     // decNumber rounds a sum whose operand is longer than the precision in
     // two steps (its result can differ from the exact sum rounded once);
     // such sums stay with decNumber, so that every result is decNumber's.
@@ -137,11 +136,27 @@ bool small_add(small& r, const small& x, const small& y, bool negate, const cont
     return finish(r, c, e, neg, false, ctx, status);
 }
 
-bool small_sign_op(small& r, const small& x, bool negate, const context& ctx, std::uint32_t& status) {
+// 0 − x (`negate` set) or 0 + x.
+bool sign_op(small& r, const small& x, bool negate, const context& ctx, std::uint32_t& status) {
     const bool neg = x.neg != negate;
     // Zero and a zero operand: the signs differ exactly when neg is set.
     if (x.c == 0) return finish(r, 0, x.e, neg && ctx.round == rounding::floor, false, ctx, status);
     return finish(r, x.c, x.e, neg, false, ctx, status);
+}
+
+}  // namespace
+
+bool small_add(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status) {
+    return sum(r, x, y, false, ctx, status);
+}
+bool small_subtract(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status) {
+    return sum(r, x, y, true, ctx, status);
+}
+bool small_minus(small& r, const small& x, const context& ctx, std::uint32_t& status) {
+    return sign_op(r, x, true, ctx, status);
+}
+bool small_plus(small& r, const small& x, const context& ctx, std::uint32_t& status) {
+    return sign_op(r, x, false, ctx, status);
 }
 
 bool small_multiply(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status) {

@@ -38,10 +38,11 @@ inline bool small_context(const context& ctx) { return ctx.digits >= 1 && ctx.di
 // be rounded otherwise by decNumber. What it returns is exactly decNumber's
 // result, exponent and conditions. The context must be a small_context.
 
-// x + y, or x − y when `negate` is set.
-bool small_add(small& r, const small& x, const small& y, bool negate, const context& ctx, std::uint32_t& status);
-// 0 − x (minus, `negate` set) or 0 + x (plus), the zero taking x's exponent.
-bool small_sign_op(small& r, const small& x, bool negate, const context& ctx, std::uint32_t& status);
+bool small_add(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status);
+bool small_subtract(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status);
+// 0 − x and 0 + x, the zero taking x's exponent.
+bool small_minus(small& r, const small& x, const context& ctx, std::uint32_t& status);
+bool small_plus(small& r, const small& x, const context& ctx, std::uint32_t& status);
 bool small_multiply(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status);
 bool small_divide(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status);
 

@@ -17,32 +17,16 @@ void append_number(std::string& out, const number& n) {
     }
 }
 
-// Trims the text appended to `out` from `from` on to its display form: zeros
-// after a decimal point go, and the point too when nothing follows it, but
-// only when nothing but digits follows the point.
-void trim_to_display(std::string& out, std::size_t from) {
-    const std::size_t point = out.find('.', from);
-    if (point == std::string::npos) return;
-    for (std::size_t i = point + 1; i < out.size(); ++i)
-        if (out[i] < '0' || out[i] > '9') return;
-    std::size_t end = out.size();
-    while (end > point + 1 && out[end - 1] == '0') --end;
-    if (end == point + 1) --end;
-    out.resize(end);
-}
-
 // The display form; with `absolute`, of the absolute value. A rational's
 // text holds no point, so it is its own display form.
 void append_display(std::string& out, const number& n, bool absolute = false) {
-    const std::size_t at = out.size();
     if (const auto* d = std::get_if<decimal>(&n)) {
-        if (detail::append_display(out, *d, absolute)) return;
-        detail::append_text(out, *d);
-    } else {
-        detail::append_text(out, std::get<rational>(n));
+        detail::append_display(out, *d, absolute);
+        return;
     }
+    const std::size_t at = out.size();
+    detail::append_text(out, std::get<rational>(n));
     if (absolute && out[at] == '-') out.erase(at, 1);
-    trim_to_display(out, at);
 }
 
 int sign_of(const number& n) {
