@@ -320,7 +320,7 @@ std::string condition_names(std::uint32_t c) {
 
 // Runs `count` random cases of `o`; stops at the first few mismatches.
 void run_operation(op o, std::uint64_t count, i64 min_len, i64 max_len, std::uint64_t salt) {
-    generator g(seed() * 8 + salt);
+    generator g(quadratic::seeded::seed_for(salt));
     int failures = 0;
     const bool all = std::getenv("QUADRATIC_ALL_FAILURES") != nullptr;
     for (std::uint64_t i = 0; i < count && (all || failures < 5); ++i) {
@@ -475,7 +475,7 @@ mpq_class random_fraction(generator& g) {
 }
 
 TEST(RationalToDoubleVersusExact, CorrectlyRoundedOrFailure) {
-    generator g(seed() * 8 + 5);
+    generator g(quadratic::seeded::seed_for(5));
     const std::uint64_t count = cases();
     int failures = 0;
     for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
@@ -501,7 +501,7 @@ TEST(RationalToDoubleVersusExact, CorrectlyRoundedOrFailure) {
 }
 
 TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
-    generator g(seed() * 8 + 6);
+    generator g(quadratic::seeded::seed_for(6));
     const std::uint64_t count = cases();
     int failures = 0;
     for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
@@ -561,7 +561,7 @@ TEST(ShortestTextVersusExact, DigitsAndForm) {
                                   {7.220522835545291e+18, "7.220522835545291e+18"},
                                   {HUGE_VAL, "inf"}})
         EXPECT_EQ(sqrt_text(v), text);
-    generator g(seed() * 8 + 9);
+    generator g(quadratic::seeded::seed_for(9));
     const std::uint64_t count = cases() / 5;
     int failures = 0;
     for (std::uint64_t i = 0; i < count && failures < 5; ++i) {

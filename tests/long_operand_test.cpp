@@ -310,7 +310,7 @@ TEST(LongOperandVersusExact, ProductsOnAndNearEveryBoundary) {
 #else
     const std::uint64_t count = cases() / 25;  // unoptimised and sanitised builds
 #endif
-    generator g(seed * 8 + 11);
+    generator g(quadratic::seeded::seed_for(11));
     tally t;
     int failures = 0;
     for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
@@ -393,7 +393,7 @@ TEST(LongOperandVersusExact, ProductsOnAndNearEveryBoundary) {
 TEST(LongOperandVersusExact, NumeralsReadExactly) {
     const std::uint64_t seed = quadratic::seeded::seed();
     const std::uint64_t count = cases() / 5;
-    generator g(seed * 8 + 12);
+    generator g(quadratic::seeded::seed_for(12));
     std::uint64_t accepted = 0, refused = 0, long_ones = 0;
     int failures = 0;
     const std::string junk("+-.eE0 9xa\0\xd0", 12);  // also a NUL byte and a lone UTF-8 lead byte
@@ -473,7 +473,7 @@ TEST(LongOperandVersusExact, NumeralsReadExactly) {
 TEST(LongOperandVersusExact, MinusAndPlusRoundFromLeadingDigits) {
     const std::uint64_t seed = quadratic::seeded::seed();
     const std::uint64_t count = cases() / 10;
-    generator g(seed * 8 + 13);
+    generator g(quadratic::seeded::seed_for(13));
     int failures = 0;
     std::uint64_t inexact = 0, rounded_only = 0, subnormal = 0, overflow = 0;
     for (std::uint64_t i = 0; i < count && failures < 5; ++i) {

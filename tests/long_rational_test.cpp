@@ -15,6 +15,7 @@
 #include "binary64.hpp"
 #include "quadratic/solver.hpp"
 #include "rational.hpp"
+#include "seeded.hpp"
 
 namespace {
 
@@ -22,10 +23,11 @@ using namespace quadratic::detail;
 using quadratic::number;
 using quadratic::rational;
 
+// At the default QUADRATIC_CASES.
 #ifdef NDEBUG
-constexpr int rounds = 4000;
+const int rounds = static_cast<int>(quadratic::seeded::scaled(4000));
 #else
-constexpr int rounds = 600;  // unoptimised and sanitised builds
+const int rounds = static_cast<int>(quadratic::seeded::scaled(600));  // unoptimised and sanitised builds
 #endif
 
 std::string text(const mpq_class& q) { return q.get_str(); }
@@ -46,12 +48,12 @@ mpz_class power(unsigned long base, unsigned long exponent) {
 }
 
 struct generator {
-    std::mt19937_64 rng{2718};
+    std::mt19937_64 rng{quadratic::seeded::seed_for(51)};
     gmp_randclass bits{gmp_randinit_mt};
     std::vector<mpz_class> pool;
 
     generator() {
-        bits.seed(2718);
+        bits.seed(quadratic::seeded::seed_for(52));
         for (int i = 0; i < 8; ++i) pool.push_back(bits.get_z_bits(64 * (1 + rng() % 20)) | 1);
         for (unsigned long p : {2ul, 3ul, 5ul, 7ul, 12ul}) pool.push_back(p);
         for (unsigned long k : {60ul, 64ul, 200ul}) {
@@ -207,7 +209,7 @@ TEST(LongRational, ReadingAsWritten) {
 // 64-bit threshold must give mpz_get_str's text.
 TEST(LongRational, TextOfTrailingZerosMatchesGmp) {
     gmp_randclass bits(gmp_randinit_mt);
-    bits.seed(31);
+    bits.seed(quadratic::seeded::seed_for(53));
     const unsigned long exponents[] = {0, 1, 63, 64, 65, 100, 127, 128, 129, 500};
     for (unsigned long i : exponents) {
         for (unsigned long j : exponents) {
@@ -226,12 +228,12 @@ TEST(LongRational, TextOfTrailingZerosMatchesGmp) {
 
 // A kept text stands for the value it was written from, and only for it.
 TEST(LongRational, KeptTextFollowsTheValue) {
-    const std::string a = std::string(400, '7') + "/" + std::string(401, '3');              // 0.23…
+    const std::string a = std::string(400, '7') + "/" + std::string(401, '3');  // 0.23…
     // b by appending: g++ 12 at -O3 takes `"-" + std::string(…)` for an
     // overlapping copy (a false -Wrestrict, GCC bug 105651).
     std::string b = "-";
-    b.append(400, '5').append("/").append(399, '1').append("3");  // -50…
-    const std::string c = std::string(300, '2') + "/" + std::string(300, '9') + "1";        // 0.22…
+    b.append(400, '5').append("/").append(399, '1').append("3");                      // -50…
+    const std::string c = std::string(300, '2') + "/" + std::string(300, '9') + "1";  // 0.22…
     auto full = quadratic::discriminant(a, b, c, quadratic::Frc, true);
     auto& res = std::get<quadratic::solution>(full);
     ASSERT_EQ(res.Xs.size(), 2u);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "decimal.hpp"
+#include "seeded.hpp"
 
 namespace {
 
@@ -29,7 +30,7 @@ decimal exact(const std::string& text) {
 }
 
 struct generator {
-    std::mt19937_64 rng{20240611};
+    std::mt19937_64 rng{quadratic::seeded::seed_for(31)};
 
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
@@ -92,8 +93,8 @@ std::string describe(const decimal& d, std::uint32_t status) {
 
 // Runs `cases` random products in context `ctx`-like settings chosen per
 // case and compares the three entry points.
-void compare_products(generator& g, rounding mode, int cases) {
-    for (int i = 0; i < cases; ++i) {
+void compare_products(generator& g, rounding mode, std::uint64_t cases) {
+    for (std::uint64_t i = 0; i < cases; ++i) {
         context ctx;
         ctx.round = mode;
         const int precisions[] = {1, 2, 7, 16, 28, 34, 60, 400, 2000};
@@ -141,9 +142,9 @@ TEST(LongProduct, MatchesDecNumberInEveryRoundingMode) {
     for (const rounding mode : all_modes) {
         SCOPED_TRACE(static_cast<int>(mode));
 #ifdef NDEBUG
-        compare_products(g, mode, 3000);
+        compare_products(g, mode, quadratic::seeded::scaled(3000));
 #else
-        compare_products(g, mode, 500);  // unoptimised and sanitised builds
+        compare_products(g, mode, quadratic::seeded::scaled(500));  // unoptimised and sanitised builds
 #endif
     }
 }

@@ -14,20 +14,23 @@
 #include "binary64.hpp"
 #include "quadratic/solver.hpp"
 #include "rational.hpp"
+#include "seeded.hpp"
 
 namespace {
 
 using namespace quadratic::detail;
 using quadratic::rational;
 
+// At the default QUADRATIC_CASES.
 #ifdef NDEBUG
-constexpr int rounds = 300000;
+const long rounds = static_cast<long>(quadratic::seeded::scaled(300000));
 #else
-constexpr int rounds = 40000;  // unoptimised and sanitised builds
+const long rounds = static_cast<long>(quadratic::seeded::scaled(40000));  // unoptimised and sanitised builds
 #endif
 
 struct generator {
-    std::mt19937_64 rng{5150};
+    std::mt19937_64 rng;
+    explicit generator(std::uint64_t salt) : rng(quadratic::seeded::seed_for(salt)) {}
 
     std::uint64_t magnitude() {
         switch (rng() % 6) {
@@ -69,8 +72,8 @@ double nearest(const mpq_class& q) {
 }
 
 TEST(SmallRational, ArithmeticTextAndDoubleMatchGmp) {
-    generator g;
-    for (int i = 0; i < rounds; ++i) {
+    generator g(41);
+    for (long i = 0; i < rounds; ++i) {
         const mpq_class p = g.value(), q = g.value();
         const rational a{p}, b{q};
         const std::string trace = text(p) + " , " + text(q);
@@ -88,8 +91,8 @@ TEST(SmallRational, ArithmeticTextAndDoubleMatchGmp) {
 }
 
 TEST(SmallRational, ReadingMatchesGmp) {
-    generator g;
-    for (int i = 0; i < rounds; ++i) {
+    generator g(42);
+    for (long i = 0; i < rounds; ++i) {
         const std::uint64_t m = g.magnitude() / (g.rng() % 1000 + 1);
         std::string digits = std::to_string(m);
         const bool neg = g.rng() % 2;
@@ -126,9 +129,9 @@ TEST(SmallRational, ReadingMatchesGmp) {
 // rationals, step by step as written: D, √D through the double's shortest
 // text, and the two roots.
 TEST(SmallRational, WholeWorkingMatchesGmp) {
-    generator g;
+    generator g(43);
     long worked = 0;
-    for (int i = 0; i < rounds; ++i) {
+    for (long i = 0; i < rounds; ++i) {
         mpq_class p = g.value(), q = g.value(), r = g.value();
         if (i % 2) {  // school-sized coefficients, most lines of a worksheet
             p = mpq_class(static_cast<long>(g.rng() % 11) - 5, g.rng() % 3 + 1);

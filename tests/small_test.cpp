@@ -10,22 +10,24 @@
 #include <string>
 
 #include "decimal.hpp"
+#include "seeded.hpp"
 
 namespace {
 
 using namespace quadratic::detail;
 using quadratic::decimal;
 
-// Rounds of the arithmetic test (six operations each); the other tests
-// take half as many.
+// Rounds of the arithmetic test (six operations each) at the default
+// QUADRATIC_CASES; the other tests take half as many.
 #ifdef NDEBUG
-constexpr int rounds = 400000;
+const std::uint64_t rounds = quadratic::seeded::scaled(400000);
 #else
-constexpr int rounds = 60000;  // unoptimised and sanitised builds
+const std::uint64_t rounds = quadratic::seeded::scaled(60000);  // unoptimised and sanitised builds
 #endif
 
 struct generator {
-    std::mt19937_64 rng{77031};
+    std::mt19937_64 rng;
+    explicit generator(std::uint64_t salt) : rng(quadratic::seeded::seed_for(salt)) {}
 
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
@@ -110,8 +112,8 @@ std::string whole(const decimal& d, std::uint32_t status) {
 }
 
 TEST(SmallDecimal, ArithmeticMatchesDecNumber) {
-    generator g;
-    for (int i = 0; i < rounds; ++i) {
+    generator g(21);
+    for (std::uint64_t i = 0; i < rounds; ++i) {
         const context ctx = g.some_context();
         // Exponents around the context's range, so that some results are
         // subnormal, overflow or get clamped.
@@ -155,8 +157,8 @@ TEST(SmallDecimal, ArithmeticMatchesDecNumber) {
 // The program's own context, on operands like those of school equations:
 // few digits, small exponents, the quotients of the roots.
 TEST(SmallDecimal, ProgramContextMatchesDecNumber) {
-    generator g;
-    for (int i = 0; i < rounds / 2; ++i) {
+    generator g(22);
+    for (std::uint64_t i = 0; i < rounds / 2; ++i) {
         const decimal a = exact(g.numeral(-4, 2));
         const decimal b = exact(g.numeral(-4, 2));
         decimal want, got;
@@ -170,8 +172,8 @@ TEST(SmallDecimal, ProgramContextMatchesDecNumber) {
 }
 
 TEST(SmallDecimal, TextAndDoubleMatchDecNumber) {
-    generator g;
-    for (int i = 0; i < rounds / 2; ++i) {
+    generator g(23);
+    for (std::uint64_t i = 0; i < rounds / 2; ++i) {
         const decimal a = exact(g.numeral(-60, 40));
         std::string want;
         decnumber::append_text(want, a);
@@ -196,8 +198,8 @@ TEST(SmallDecimal, TextAndDoubleMatchDecNumber) {
 
 // Reading: the direct reader must build exactly what decNumber reads.
 TEST(SmallDecimal, ReadingMatchesDecNumber) {
-    generator g;
-    for (int i = 0; i < rounds / 2; ++i) {
+    generator g(24);
+    for (std::uint64_t i = 0; i < rounds / 2; ++i) {
         std::string text;
         if (g.uniform(0, 1)) text.push_back("+-"[g.uniform(0, 1)]);
         const int int_digits = g.uniform(0, 25), frac_digits = g.uniform(0, 25);

@@ -105,13 +105,17 @@ void plain_units(const plain_numeral& n, digit_unit* out) {
     if (weight != 1 || u == out) *u = static_cast<digit_unit>(partial);
 }
 
+std::size_t display_length(std::string_view text, std::size_t fraction) {
+    std::size_t end = text.size();
+    while (end > fraction && text[end - 1] == '0') --end;
+    return end == fraction ? fraction - 1 : end;
+}
+
 std::size_t display_length(std::string_view text) {
     std::size_t fraction = text.size();  // where the digits ending the text begin
     while (fraction > 0 && is_digit(text[fraction - 1])) --fraction;
     if (fraction == 0 || text[fraction - 1] != '.') return text.size();
-    std::size_t end = text.size();
-    while (end > fraction && text[end - 1] == '0') --end;
-    return end == fraction ? fraction - 1 : end;
+    return display_length(text, fraction);
 }
 
 bool append_units_text(std::string& out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
@@ -148,6 +152,7 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
     const std::int64_t adjusted = e + n - 1;
     char buf[100];
     char* p = buf;
+    const char* fraction = nullptr;  // the digits after the point, when the text ends in them
     if (negative) *p++ = '-';
     if (e <= 0 && adjusted >= -6) {
         if (e == 0) {
@@ -159,16 +164,17 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
                 std::memcpy(p, figures, static_cast<std::size_t>(before));
                 p += before;
                 *p++ = '.';
+                fraction = p;
                 std::memcpy(p, figures + before, static_cast<std::size_t>(n - before));
                 p += n - before;
             } else {
                 *p++ = '0';
                 *p++ = '.';
+                fraction = p;
                 for (int k = 0; k < -before; ++k) *p++ = '0';
                 std::memcpy(p, figures, static_cast<std::size_t>(n));
                 p += n;
             }
-            if (display) p = buf + display_length({buf, static_cast<std::size_t>(p - buf)});
         }
     } else {
         *p++ = figures[0];
@@ -187,7 +193,9 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
         }
         while (len) *p++ = exp[--len];
     }
-    out.append(buf, static_cast<std::size_t>(p - buf));
+    std::size_t length = static_cast<std::size_t>(p - buf);
+    if (display && fraction) length = display_length({buf, length}, static_cast<std::size_t>(fraction - buf));
+    out.append(buf, length);
     return true;
 }
 

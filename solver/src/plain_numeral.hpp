@@ -51,6 +51,9 @@ void plain_units(const plain_numeral& n, digit_unit* out);
 // exponent after it, is its own display form.
 //   "12.50" → 4 ("12.5"), "-3.000" → 2 ("-3"), "1.000E+80" → 9, "100" → 3
 std::size_t display_length(std::string_view text);
+// The same for a text known to end in the digits after its point, which
+// begin at `fraction` (the point at fraction − 1).
+std::size_t display_length(std::string_view text, std::size_t fraction);
 
 // Appends the to-scientific-string text of the finite value with the
 // coefficient in `units` (`digits` digits, at most 64), `exponent` and sign;
