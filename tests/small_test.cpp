@@ -154,6 +154,81 @@ TEST(SmallDecimal, ArithmeticMatchesDecNumber) {
     }
 }
 
+// Sums where one operand lies wholly below the result's last digit, or
+// next to it: decNumber pads the other operand to the precision and rounds
+// with the small one as a mere sign (its residue), the small path rounds
+// the exact sum once. Coefficients on the boundaries (10^k, 99…9, 5 with
+// zeros) meet tiny operands of either sign in every rounding mode; first
+// the sums where the two roundings differ (precision 1, mode 05up, a
+// coefficient 1 less a little), which the small path must leave alone.
+TEST(SmallDecimal, SumsWithAnOperandFarBelowMatchDecNumber) {
+    const struct {
+        const char *x, *y;
+    } differing[] = {{"1E-10", "-9E-16"}, {"-1E+32", "0.003"}, {"1", "-1E-3"}, {"-1E+16", "4E+2"}};
+    context one_digit;
+    one_digit.digits = 1;
+    one_digit.round = rounding::zero_five_up;
+    for (const auto& row : differing) {
+        const decimal a = exact(row.x), b = exact(row.y);
+        decimal want, got;
+        std::uint32_t ws = decnumber::add(want, a, b, one_digit), gs = add(got, a, b, one_digit);
+        EXPECT_EQ(whole(got, gs), whole(want, ws)) << row.x << " + " << row.y;
+        ws = decnumber::add(want, b, a, one_digit), gs = add(got, b, a, one_digit);
+        EXPECT_EQ(whole(got, gs), whole(want, ws)) << row.y << " + " << row.x;
+        const decimal minus_b = exact(row.y[0] == '-' ? row.y + 1 : "-" + std::string(row.y));
+        ws = decnumber::subtract(want, a, minus_b, one_digit), gs = subtract(got, a, minus_b, one_digit);
+        EXPECT_EQ(whole(got, gs), whole(want, ws)) << row.x << " - " << to_text(minus_b);
+    }
+
+    generator g(25);
+    const auto shaped = [&g](int n) {
+        std::string s(static_cast<std::size_t>(n), '0');
+        switch (g.uniform(0, 4)) {
+            case 0:
+                s[0] = '1';
+                break;
+            case 1:
+                s.assign(static_cast<std::size_t>(n), '9');
+                break;
+            case 2:
+                s[0] = '5';
+                break;
+            case 3:
+                s[0] = '1';
+                s.back() = '1';
+                break;
+            default:
+                for (char& c : s) c = static_cast<char>('0' + g.uniform(0, 9));
+                s[0] = static_cast<char>('1' + g.uniform(0, 8));
+                break;
+        }
+        return s;
+    };
+    for (std::uint64_t i = 0; i < rounds / 2; ++i) {
+        context ctx;
+        ctx.digits = g.uniform(1, 34);
+        ctx.round = static_cast<rounding>(g.uniform(0, 7));
+        const int x_digits = g.uniform(1, ctx.digits), y_digits = g.uniform(1, 36 - ctx.digits);
+        // x's last digit this many places above y's: from touching y to
+        // beyond the 37 digits the small path aligns.
+        const int gap = g.uniform(std::max(0, y_digits + ctx.digits - 2 - x_digits), 40 - x_digits);
+        const int y_exponent = g.uniform(-30, 10);
+        const std::string x =
+            std::string(g.uniform(0, 1) ? "-" : "") + shaped(x_digits) + "E" + std::to_string(y_exponent + gap);
+        const std::string y =
+            std::string(g.uniform(0, 1) ? "-" : "") + shaped(y_digits) + "E" + std::to_string(y_exponent);
+        const bool swap = g.uniform(0, 1);
+        const decimal a = exact(swap ? y : x), b = exact(swap ? x : y);
+        decimal want, got;
+        std::uint32_t ws = decnumber::add(want, a, b, ctx), gs = add(got, a, b, ctx);
+        ASSERT_EQ(whole(got, gs), whole(want, ws))
+            << to_text(a) << " + " << to_text(b) << " digits " << ctx.digits << " round " << int(ctx.round);
+        ws = decnumber::subtract(want, a, b, ctx), gs = subtract(got, a, b, ctx);
+        ASSERT_EQ(whole(got, gs), whole(want, ws))
+            << to_text(a) << " - " << to_text(b) << " digits " << ctx.digits << " round " << int(ctx.round);
+    }
+}
+
 // The program's own context, on operands like those of school equations:
 // few digits, small exponents, the quotients of the roots.
 TEST(SmallDecimal, ProgramContextMatchesDecNumber) {

@@ -111,9 +111,12 @@ bool sum(small& r, const small& x, const small& y, bool negate, const context& c
     const bool yneg = y.neg != negate;
     const std::int64_t e = std::min(x.e, y.e);
     const std::int64_t sx = x.e - e, sy = y.e - e;
-    // An operand lying wholly below the result's last digit is reduced by
-    // decNumber to a sign for the rounding, which in some modes rounds
-    // otherwise than the exact sum; decNumber keeps those sums too.
+    // An operand lying wholly below the result's last digit decNumber
+    // reduces to a sign for the rounding, which in one case rounds
+    // otherwise than the exact sum: at precision 1 in the mode 05up a
+    // coefficient 1 less a little stays 1 (1E-10 − 9E-16 gives 1E-10, the
+    // exact sum 9E-11). decNumber keeps all those sums, so that every
+    // result is its own (tests/small_test.cpp, SumsWithAnOperandFarBelow).
     if (x.digits + sx > y.digits + ctx.digits + 1 || y.digits + sy > x.digits + ctx.digits + 1) return false;
     // Aligned coefficients below 10^37, so that their sum fits.
     if (x.digits + sx > 37 || y.digits + sy > 37) return false;
