@@ -139,6 +139,11 @@ TEST(Discriminant, Failures) {
         {"0", "1", "1", Frc, F::division_by_zero, "in Frc every zero 2·a"},
         {"0", "0", "0", Frc, F::division_by_zero, "in Frc every zero 2·a, 0 / 0 too"},
         {"0", "-1", "1", Frc, F::division_by_zero, "in Frc every zero 2·a"},
+        {"0/7", "1/3", "0", Frc, F::division_by_zero, "in Frc every zero 2·a"},
+        {"-0/1", "1E+150", "1", Frc, F::division_by_zero, "D = 1E+300 is a double: the division fails"},
+        {"0/40000000000000000000000", "-1", "1/3", Frc, F::division_by_zero, "a zero read as written"},
+        {"0", "1E+200", "1", Frc, F::beyond_double, "D = b² beyond the doubles fails before the division"},
+        {"0/40000000000000000000000", "-1E+200", "1/3", Frc, F::beyond_double, "the same, a read as written"},
         {"abc", "1", "1", Dec, F::unreadable, "text"},
         {"1", "1", "x", Frc, F::unreadable, "text"},
         {"1", "3/-4", "1", Frc, F::unreadable, "signed denominator"},
@@ -163,7 +168,7 @@ TEST(Discriminant, Failures) {
             const std::string what = e.what();
             EXPECT_FALSE(what.empty());
             EXPECT_EQ(what.find('\n'), std::string::npos);
-            if (std::string(r.a) == "0") {
+            if (std::string(r.a).rfind("0", 0) == 0 && r.want != F::beyond_double) {
                 EXPECT_NE(what.find("2·a"), std::string::npos) << "names the zero 2·a";
             }
         }

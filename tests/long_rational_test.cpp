@@ -178,6 +178,25 @@ TEST(LongRational, WholeWorkingMatchesGmpStepByStep) {
     EXPECT_GT(positive, rounds / 4);
 }
 
+// A zero root of the long working is 0/1, whichever sign b and 2·a have
+// (c = 0, √D = |b| exactly).
+TEST(LongRational, ZeroRootIsCanonical) {
+    const std::string long_a = std::string(40, '7') + "/" + std::string(41, '3');
+    for (const char* a_sign : {"", "-"}) {
+        for (const char* b : {"3", "-3", "1/8", "-1/8"}) {
+            const std::string a = a_sign + long_a;
+            SCOPED_TRACE(a + " " + b);
+            quadratic::solution res;
+            ASSERT_TRUE(long_working(read_rational(a), read_rational(b), read_rational("0"), res));
+            ASSERT_EQ(res.Xs.size(), 2u);
+            const auto& x = std::get<rational>(res.Xs[b[0] == '-' ? 1 : 0]).value;
+            EXPECT_EQ(sgn(x.get_num()), 0);
+            EXPECT_EQ(x.get_den(), 1);
+            EXPECT_EQ(to_text(std::get<rational>(res.Xs[b[0] == '-' ? 1 : 0])), "0");
+        }
+    }
+}
+
 // Read as written, a long "p/q" keeps its factors; one that fits machine
 // words is reduced all the same.
 TEST(LongRational, ReadingAsWritten) {

@@ -132,11 +132,10 @@ product_head exact_head(mpz_t product, std::int64_t scale, std::int32_t precisio
     }
     // Short: the zeros set aside come back, all of them when the whole
     // product has at most p+2 digits, else up to p+2 digits (the digits
-    // below are zeros, so the product rounds as these do).
-    std::int64_t digits = length;
-    mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(digits - 1));
-    if (digits > 1 && mpz_cmp(product, power.z) < 0) --digits;
-    const std::int64_t zeros = std::min(scale, keep - digits);
+    // below are zeros, so the product rounds as these do). Where `length`
+    // is one too many, one zero fewer comes back: the head then has p+1
+    // digits, still more than the precision, and rounds alike.
+    const std::int64_t zeros = std::min(scale, keep - length);
     mpz_ui_pow_ui(power.z, 10, static_cast<unsigned long>(zeros));
     mpz_mul(product, product, power.z);
     return {mpz_to_units(product, out), scale - zeros};

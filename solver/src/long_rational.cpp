@@ -173,8 +173,9 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         for (const rational* part : {&sum, &difference}) {
             rational& x = std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>));
             const mpz_class& n = part->value.get_num();
+            // A zero n (x = 0) has m = 1, so x comes out as 0/±1, and 0/1
+            // after the sign's correction below.
             const mpz_class& m = part->value.get_den();
-            if (sgn(n) == 0) continue;  // x = 0
             mpz_class h1, h2 = gcd_within(m, alpha2, den_hint);
             mpz_gcd(h1.get_mpz_t(), n.get_mpz_t(), num_hint ? num_hint->get_mpz_t() : A2.get_mpz_t());
             mpq_ptr xq = x.value.get_mpq_t();

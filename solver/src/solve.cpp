@@ -20,13 +20,8 @@ decimal read_as(std::string_view text, const decimal*) { return detail::read_dec
 rational read_as(std::string_view text, const rational*) { return detail::read_rational(text); }
 
 // The decimals 2 and 4, made once.
-const decimal& small_int(int v, const decimal*) {
+const decimal& small_int(int v) {
     static const decimal two = detail::decimal_from_int(2), four = detail::decimal_from_int(4);
-    return v == 2 ? two : four;
-}
-// The rationals 2 and 4, made once.
-const rational& small_int(int v, const rational*) {
-    static const rational two{mpq_class(2)}, four{mpq_class(4)};
     return v == 2 ? two : four;
 }
 
@@ -85,62 +80,18 @@ bool to_double(const decimal& d, double& v, stop&) {
     return true;
 }
 bool try_read(decimal& r, std::string_view text) { return detail::try_read_decimal(r, text); }
-
-// Frc steps: exact, nothing fails but the conversion to double (and a zero
-// divisor, which divide_by_two_a checks first).
-bool multiply(rational& r, const rational& x, const rational& y, stop&) {
-    r = detail::multiply(x, y);
-    return true;
-}
-bool square(rational& r, const rational& x, stop&) {
-    r = detail::multiply(x, x);
-    return true;
-}
-bool add(rational& r, const rational& x, const rational& y, stop&) {
-    r = detail::add(x, y);
-    return true;
-}
-bool subtract(rational& r, const rational& x, const rational& y, stop&) {
-    r = detail::subtract(x, y);
-    return true;
-}
-bool divide(rational& r, const rational& x, const rational& y, stop&) {
-    r = detail::divide(x, y);
-    return true;
-}
-bool minus(rational& r, const rational& x, stop&) {
-    r = detail::minus(x);
-    return true;
-}
-bool is_positive(const rational& d, bool& positive, stop&) {
-    positive = detail::sign(d) > 0;
-    return true;
-}
-bool is_zero_value(const rational& d) { return detail::sign(d) == 0; }
-bool to_double(const rational& d, double& v, stop& s) {
-    if (detail::to_double(d, v)) return true;
-    s = stop::beyond_double;
-    return false;
-}
+// Frc reading; the working is rational.hpp's.
 bool try_read(rational& r, std::string_view text, bool as_written = false) {
     return detail::try_read_rational(r, text, as_written) == detail::read_outcome::read;
 }
 
-// The divisor 2·a is zero only when the equation is not quadratic. In Dec
-// that is an invalid operation when the dividend is zero (0/0) and a
-// division by zero otherwise, an infinite dividend included (it would
-// otherwise give an infinite "root" without any condition); in Frc it is
-// always a division by zero.
+// The divisor 2·a is zero only when the equation is not quadratic: an
+// invalid operation when the dividend is zero (0/0) and a division by zero
+// otherwise, an infinite dividend included (it would otherwise give an
+// infinite "root" without any condition).
 bool divide_by_two_a(decimal& r, const decimal& dividend, const decimal& two_a, stop& s) {
     if (is_zero_value(two_a)) {
         s = is_zero_value(dividend) ? stop::zero_by_zero : stop::division_by_zero;
-        return false;
-    }
-    return divide(r, dividend, two_a, s);
-}
-bool divide_by_two_a(rational& r, const rational& dividend, const rational& two_a, stop& s) {
-    if (is_zero_value(two_a)) {
-        s = stop::division_by_zero;
         return false;
     }
     return divide(r, dividend, two_a, s);
@@ -171,37 +122,22 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
 }
 
 // The working of one equation into `res`; what stopped it, if anything.
-// `full_output`: the record's roots will be written twice (Frc keeps the
-// text of a long one). Kept out of line: a failure then unwinds through
-// small frames only, whose tables of call sites the unwinder reads quickly.
-template <class T>
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                            bool full_output) {
-    constexpr T* tag = nullptr;
-    T a, b, c;
-    if (!try_coefficient(ca, a, true)) return stop::unreadable_a;
-    if (!try_coefficient(cb, b)) return stop::unreadable_b;
-    if (!try_coefficient(cc, c, true)) return stop::unreadable_c;
-    if constexpr (std::is_same_v<T, rational>) {
-        // A long "p/q" for a or c is read as written (machine-word values
-        // are always reduced, as small_working needs).
-        if (detail::small_working(a, b, c, res)) return stop::none;
-        res = solution{};
-        if (detail::sign(a) != 0) {
-            if (!detail::long_working(a, b, c, res)) return stop::beyond_double;
-            if (full_output) detail::keep_texts(res);
-            return stop::none;
-        }
-        // A zero a takes the generic steps to its division by zero.
-        mpq_canonicalize(a.value.get_mpq_t());
-        mpq_canonicalize(c.value.get_mpq_t());
-    }
+// Kept out of line: a failure then unwinds through small frames only,
+// whose tables of call sites the unwinder reads quickly.
 
-    // One step after another, as the working goes (b², then 4·a, then
-    // (4·a)·c): the order decides which failure is reported.
+// Dec: one step after another, as the working goes.
+[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res, bool,
+                            const decimal*) {
+    decimal a, b, c;
+    if (!try_coefficient(ca, a)) return stop::unreadable_a;
+    if (!try_coefficient(cb, b)) return stop::unreadable_b;
+    if (!try_coefficient(cc, c)) return stop::unreadable_c;
+
+    // b², then 4·a, then (4·a)·c: the order decides which failure is
+    // reported.
     stop s = stop::none;
-    T b_squared, four_a, four_a_c, d;
-    if (!square(b_squared, b, s) || !multiply(four_a, small_int(4, tag), a, s) || !multiply(four_a_c, four_a, c, s) ||
+    decimal b_squared, four_a, four_a_c, d;
+    if (!square(b_squared, b, s) || !multiply(four_a, small_int(4), a, s) || !multiply(four_a_c, four_a, c, s) ||
         !subtract(d, b_squared, four_a_c, s))
         return s;
 
@@ -214,10 +150,10 @@ template <class T>
         if (!to_double(d, v, s)) return s;
         char text[detail::shortest_text_room];
         const std::size_t length = detail::shortest_text(std::sqrt(v), text);
-        T sqrt_d;
+        decimal sqrt_d;
         if (!try_read(sqrt_d, std::string_view(text, length))) return stop::invalid_operation;
-        T minus_b, sum, two_a, x1, difference, x2;
-        if (!minus(minus_b, b, s) || !add(sum, minus_b, sqrt_d, s) || !multiply(two_a, small_int(2, tag), a, s) ||
+        decimal minus_b, sum, two_a, x1, difference, x2;
+        if (!minus(minus_b, b, s) || !add(sum, minus_b, sqrt_d, s) || !multiply(two_a, small_int(2), a, s) ||
             !divide_by_two_a(x1, sum, two_a, s) || !subtract(difference, minus_b, sqrt_d, s) ||
             !divide_by_two_a(x2, difference, two_a, s))
             return s;
@@ -226,14 +162,40 @@ template <class T>
         res.Xs.emplace_back(std::move(x1));
         res.Xs.emplace_back(std::move(x2));
     } else if (is_zero_value(d)) {
-        T zero, minus_b, two_a, x;
-        if (!try_read(zero, "0") || !minus(minus_b, b, s) || !multiply(two_a, small_int(2, tag), a, s) ||
+        decimal zero, minus_b, two_a, x;
+        if (!try_read(zero, "0") || !minus(minus_b, b, s) || !multiply(two_a, small_int(2), a, s) ||
             !divide_by_two_a(x, minus_b, two_a, s))
             return s;
         res.Dsqrt.emplace(std::move(zero));
         res.Xs.emplace_back(std::move(x));
     }
-    res.discr.emplace<T>(std::move(d));
+    res.discr.emplace<decimal>(std::move(d));
+    return stop::none;
+}
+
+// Frc: the whole working in machine integers, or on GMP's rationals with
+// few gcds (rational.hpp). `full_output`: the record's roots will be
+// written twice, so a long one keeps its text.
+[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
+                            bool full_output, const rational*) {
+    // A long "p/q" for a or c is read as written (machine-word values are
+    // always reduced, as small_working needs).
+    rational a, b, c;
+    if (!try_coefficient(ca, a, true)) return stop::unreadable_a;
+    if (!try_coefficient(cb, b)) return stop::unreadable_b;
+    if (!try_coefficient(cc, c, true)) return stop::unreadable_c;
+    if (detail::sign(a) == 0) {
+        // Not quadratic. The working goes as far as its division by 2·a =
+        // 0, unless D = b² (4·a·c being 0) lies beyond the doubles: its
+        // square root, before that division, then fails first.
+        double v;
+        if (detail::sign(b) != 0 && !detail::to_double(detail::multiply(b, b), v)) return stop::beyond_double;
+        return stop::division_by_zero;
+    }
+    if (detail::small_working(a, b, c, res)) return stop::none;
+    res = solution{};
+    if (!detail::long_working(a, b, c, res)) return stop::beyond_double;
+    if (full_output) detail::keep_texts(res);
     return stop::none;
 }
 
@@ -277,7 +239,7 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
         // The record is built where it is returned from: moving a GMP
         // rational allocates anew.
         std::variant<solution, roots> out(std::in_place_index<0>);
-        s = work<T>(ca, cb, cc, std::get<0>(out), full_output);
+        s = work(ca, cb, cc, std::get<0>(out), full_output, static_cast<T*>(nullptr));
         if (s == stop::none) {
             if (!full_output) out = roots(std::move(std::get<0>(out).Xs));
             return out;
