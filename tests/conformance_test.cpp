@@ -31,14 +31,15 @@ using namespace quadratic::detail;
 using quadratic::decimal;
 namespace fs = std::filesystem;
 
-// The operations the layer offers, with their operand counts.
+// The operations the layer offers, with their operand counts. Of power
+// only the exponent 2 (b²): those cases run through `square`.
 struct operation_info {
     std::string_view name;  // lower case, as matched
     int operands;
 };
 constexpr operation_info covered[] = {
     {"add", 2},   {"subtract", 2}, {"multiply", 2}, {"divide", 2}, {"compare", 2},
-    {"minus", 1}, {"plus", 1},     {"tosci", 1},    {"apply", 1},
+    {"minus", 1}, {"plus", 1},     {"tosci", 1},    {"apply", 1},  {"power", 2},
 };
 
 // The layer sizes a result's storage to the precision; a case asking for more
@@ -246,6 +247,8 @@ outcome run_binary(std::string_view op, const decimal& a, const decimal& b, cons
         o.status = multiply(r, a, b, ctx);
     else if (op == "divide")
         o.status = divide(r, a, b, ctx);
+    else if (op == "power")
+        o.status = square(r, a, ctx);  // the exponent b is 2
     else
         o.status = compare(r, a, b, ctx);
     o.text = to_text(r);
@@ -323,6 +326,10 @@ void run_file(const fs::path& path, tally& t) {
         }
 
         // Cases our context or layer cannot express.
+        if (op == "power" && operands[1].text != "2") {
+            skip("power with an exponent other than 2: the layer only squares");
+            continue;
+        }
         const auto is_hash = [](const token& k) { return !k.quoted && !k.text.empty() && k.text[0] == '#'; };
         if (std::any_of(operands.begin(), operands.end(), [&](const token& k) { return !k.quoted && k.text == "#"; })) {
             skip("missing operand (#): the layer's operations always take their operands");

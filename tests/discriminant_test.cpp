@@ -73,6 +73,17 @@ TEST(Discriminant, WorkingAsTheFormulaGivesIt) {
          Dec,
          {"3.999999999999999999999999999", "2.0", {"3.000000000000000000000000000", "-3.000000000000000000000000000"}},
          "4·a is rounded before it meets c"},
+        // (4·a)·c = 3 × c from c's leading 40 digits: the bounds' leading
+        // digits differ only because the upper one less one lands exactly on
+        // the next power of ten at the cut, so more digits are taken.
+        {"0.75",
+         "0",
+         "-16666666666666666666666666671666666666667777777777",
+         Dec,
+         {"5.000000000000000000000000002E+49",
+          "7.071067811865476E+24",
+          {"4714045207910317333333333.333", "-4714045207910317333333333.333"}},
+         "a long c's product bound on a power of ten"},
         // b² is the standard's power: a zero b squares to 0, exponent 0.
         {"1", "0.0", "-4", Dec, {"16", "4.0", {"2.0", "-2.0"}}, "b = 0.0"},
         {"2", "0e-5", "-8", Dec, {"64", "8.0", {"2.00000", "-2.00000"}}, "b = 0e-5"},

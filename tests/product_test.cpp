@@ -176,6 +176,39 @@ TEST(LongProduct, TiesAndCarriesAtTheCut) {
     }
 }
 
+// Products whose upper bound less one, from the operands' leading 40
+// digits, lands exactly on the next power of ten at the cut: the bounds'
+// leading digits then differ, more digits must be taken, and the product
+// lies just above that power. One operand cut (3 × c), and both cut
+// (X' = 20000000250000000001·10^20, Y' = 10^40 − X', each followed by 41
+// nines: (X' + 1)(Y' + 1) − 1 is a multiple of 10^51).
+TEST(LongProduct, UpperBoundOnTheNextPowerOfTen) {
+    const std::string x_lead = "20000000250000000001" + std::string(20, '0');
+    const std::string y_lead = "79999999749999999999" + std::string(20, '0');
+    const struct {
+        std::string a, b;
+        const char* half_even;
+    } rows[] = {
+        {"3.00", "16666666666666666666666666671666666666667777777777", "5.000000000000000000000000002E+49"},
+        {x_lead + std::string(41, '9'), y_lead + std::string(41, '9'), "1.600000014999999937560000000E+161"},
+    };
+    for (const auto& r : rows) {
+        const decimal a = exact(r.a), b = exact(r.b);
+        for (const rounding mode : all_modes) {
+            SCOPED_TRACE(r.a + " × " + r.b + " mode " + std::to_string(static_cast<int>(mode)));
+            context ctx;
+            ctx.round = mode;
+            decimal want, got, dispatched;
+            const std::string expected = describe(want, decnumber::multiply(want, a, b, ctx));
+            EXPECT_EQ(describe(got, multiply_by_integers(got, a, b, ctx)), expected);
+            EXPECT_EQ(describe(dispatched, multiply(dispatched, a, b, ctx)), expected);
+            if (mode == rounding::half_even) {
+                EXPECT_EQ(to_text(got), r.half_even);
+            }
+        }
+    }
+}
+
 TEST(LongProduct, SpecialValuesAndZerosTakeTheLibrarysPath) {
     const std::string long_digits(2 * product_crossover, '7');
     for (const char* other : {"Infinity", "-Infinity", "NaN", "sNaN", "0", "-0E+5"}) {
