@@ -1,3 +1,5 @@
+// Lines from a file or a pipe, read in large chunks.
+//
 // Reading standard input in large chunks: lines are found in the buffer
 // with memchr and handed on as views, so a line is never copied. Output is
 // flushed only before a read that may block.

@@ -1,4 +1,4 @@
-// The two ways the program reads its lines.
+// The two ways the program reads its lines: batch.cpp and terminal.cpp.
 #ifndef QUADRATIC_CONSOLE_LOOPS_HPP
 #define QUADRATIC_CONSOLE_LOOPS_HPP
 

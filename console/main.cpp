@@ -1,3 +1,5 @@
+// quadratic: the console program: the banner, then one of the two loops.
+//
 // quadratic: the console program. Writes the banner, then answers one
 // equation per line (see session.hpp) until the end of input or a keyboard
 // interrupt.

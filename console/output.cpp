@@ -1,3 +1,5 @@
+// Standard output, the keyboard interrupt and write faults.
+//
 // The output buffer and the ways the program ends. Everything the SIGINT
 // handler touches is a lock-free atomic or a volatile sig_atomic_t, and it
 // calls only async-signal-safe functions (write, tcsetattr, _exit).

@@ -1,3 +1,5 @@
+// Standard output, the keyboard interrupt and write faults.
+//
 // Standard output of the program: one large buffer written with write(2),
 // the keyboard interrupt and the faults of writing.
 //

@@ -1,5 +1,4 @@
-// One line of the session: splitting, the option fields, the three calls
-// into the solver and the descriptions of the line's own failures.
+// One line: its fields and options, the calls into the library, the line's own failures.
 #include "session.hpp"
 
 #include <array>

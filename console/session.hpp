@@ -1,3 +1,5 @@
+// One line: its fields and options, the calls into the library, the line's own failures.
+//
 // One line of the console session, as plain functions: what the program
 // writes for a line, without any input or output of its own. The loops
 // (batch.cpp, terminal.cpp) read the lines and write what these functions

@@ -1,3 +1,4 @@
+// √D: the double square root's shortest decimal text.
 #include "binary64.hpp"
 
 #include <charconv>

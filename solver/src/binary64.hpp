@@ -1,4 +1,4 @@
-// Binary64 (double) pieces: the square root's shortest decimal text.
+// √D: the double square root's shortest decimal text.
 #ifndef QUADRATIC_BINARY64_HPP
 #define QUADRATIC_BINARY64_HPP
 

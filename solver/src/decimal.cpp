@@ -1,3 +1,5 @@
+// The `Dec` layer on decNumber: values, reading, texts, and each operation's choice of a fast path or decNumber.
+//
 // The decimal layer on decNumber, IBM's reference implementation of the
 // General Decimal Arithmetic standard. This is the only file that
 // includes decNumber's headers.

@@ -1,10 +1,9 @@
-// The decimal floating-point layer: the `Dec` kind's arithmetic, after the
-// General Decimal Arithmetic standard. decimal.cpp wraps the decNumber
-// library and is the only file that includes its headers; the fast paths
-// for small coefficients are in small_decimal.cpp, products and roundings
-// of long coefficients from their leading digits in long_product.cpp, the
-// numeric-string syntax in numeral.cpp, long numerals read into units (and
-// short coefficients written from them) in plain_numeral.cpp.
+// The `Dec` layer: values, reading, texts, and arithmetic after the General Decimal Arithmetic standard.
+//
+// decimal.cpp wraps the decNumber library and is the only file that
+// includes its headers; each operation takes a fast path where one
+// applies (small_decimal.cpp, long_product.cpp) and decNumber's otherwise.
+// The README's Layout maps the other sources.
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
 

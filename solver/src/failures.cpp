@@ -1,3 +1,4 @@
+// The failures' descriptions, thrown once the working's values are gone.
 #include "failures.hpp"
 
 #include <cstdio>

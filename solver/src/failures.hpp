@@ -1,3 +1,5 @@
+// The failures' descriptions, thrown once the working's values are gone.
+//
 // The descriptions the library's failures carry, in one place.
 //
 // The rule the failure path relies on: a failure is thrown only from a

@@ -1,4 +1,4 @@
-// The long product from leading digits, on GMP integers.
+// `Dec` fast path: products of long coefficients from their leading digits, on GMP integers.
 //
 // Rounded to p digits, a product is fixed by its operands' leading digits
 // except near a rounding boundary. With the trailing zeros of each

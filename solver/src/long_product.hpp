@@ -1,3 +1,5 @@
+// `Dec` fast path: products of long coefficients from their leading digits, on GMP integers.
+//
 // The product of two long decimal coefficients, for rounding.
 //
 // decNumber multiplies coefficients digit group by digit group, in time

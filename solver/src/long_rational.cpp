@@ -1,3 +1,5 @@
+// `Frc`: a long line's working, with the gcds of lowest terms found from few gcds of long numbers.
+//
 // The working of a long `Frc` line: the steps of the solving on rationals
 // of many digits, with the gcds that lowest terms need found from few gcds
 // of long numbers.

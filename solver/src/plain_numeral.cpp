@@ -1,3 +1,5 @@
+// `Dec`: long plain numerals into units; short coefficients' texts and the display form's trim.
+//
 // Plain decimal numerals read straight into units: one pass to check the
 // syntax and find the digits (eight bytes at a time), one to write the
 // units, three digits at a time from the end. And the text of a short

@@ -1,3 +1,5 @@
+// `Dec`: long plain numerals into units; short coefficients' texts and the display form's trim.
+//
 // Plain decimal numerals of any length read straight into units, and
 // short ones written from them.
 //

@@ -1,5 +1,4 @@
-// print_res to standard output, kept apart so that programs which never
-// print to std::cout do not pull in its initialisation.
+// print_res to standard output, apart: programs that never print to std::cout skip its initialisation.
 #include <iostream>
 
 #include "quadratic/solver.hpp"

@@ -1,3 +1,4 @@
+// The `Frc` layer on GMP: reading, texts, arithmetic, and a line's whole working in machine integers.
 #include "rational.hpp"
 
 #include <mpfr.h>

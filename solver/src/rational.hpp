@@ -1,4 +1,4 @@
-// The rational layer: the `Frc` kind on GMP's exact rationals.
+// The `Frc` layer on GMP: reading, texts, arithmetic, and a line's whole working in machine integers.
 #ifndef QUADRATIC_RATIONAL_HPP
 #define QUADRATIC_RATIONAL_HPP
 

@@ -1,4 +1,4 @@
-// Decimal arithmetic in 128-bit integers for small coefficients.
+// `Dec` fast path: coefficients of up to 36 digits in 128-bit integers.
 //
 // Most numbers of an equation have a few to 28 digits. For finite operands
 // of at most 36 digits the operations below compute the exact result in

@@ -1,3 +1,5 @@
+// `Dec` fast path: coefficients of up to 36 digits in 128-bit integers.
+//
 // Decimal arithmetic on small coefficients: finite values
 // (-1)^neg · c · 10^e whose coefficient c has at most 36 digits, held in a
 // 128-bit integer. These are the fast paths of the decimal layer; each

@@ -1,4 +1,4 @@
-// discriminant: the working of one equation in either number kind.
+// discriminant: the working of one equation, from reading a, b and c to the roots.
 #include <cmath>
 #include <cstdint>
 #include <new>

@@ -1,4 +1,4 @@
-// Result texts: the display form, the report and the factored form.
+// Result texts: the display form, the report (append_res) and the factored form (to_multipliers).
 #include <ostream>
 
 #include "decimal.hpp"
