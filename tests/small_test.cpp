@@ -175,7 +175,9 @@ TEST(SmallDecimal, SumsWithAnOperandFarBelowMatchDecNumber) {
         EXPECT_EQ(whole(got, gs), whole(want, ws)) << row.x << " + " << row.y;
         ws = decnumber::add(want, b, a, one_digit), gs = add(got, b, a, one_digit);
         EXPECT_EQ(whole(got, gs), whole(want, ws)) << row.y << " + " << row.x;
-        const decimal minus_b = exact(row.y[0] == '-' ? row.y + 1 : "-" + std::string(row.y));
+        // Appended: g++ 12 at -O3 takes `"-" + std::string` for an overlapping
+        // copy (a false -Wrestrict, GCC bug 105651).
+        const decimal minus_b = exact(row.y[0] == '-' ? std::string(row.y + 1) : std::string("-").append(row.y));
         ws = decnumber::subtract(want, a, minus_b, one_digit), gs = subtract(got, a, minus_b, one_digit);
         EXPECT_EQ(whole(got, gs), whole(want, ws)) << row.x << " - " << to_text(minus_b);
     }
