@@ -458,13 +458,15 @@ namespace {
 // The exponent a value of `digits` digits with this exponent is held at.
 // Within the widest range, the exponent as written; beyond it, the value
 // is held with its adjusted exponent just past that range's edge, at
-// ±(max_exponent + 1), its digits as written. No operation in a context
-// of the program's range tells the two apart: a product or square with
+// ±(max_exponent + 1), its digits as written. No operation with one such
+// operand, in a context of the program's range, tells the two apart: a product or square with
 // such a factor overflows, or underflows to the same zero at Etiny, as
 // the exact one does; a sum with it, its negation and its rounding
 // overflow or underflow alike; a zero's exponent is clamped into the
-// context alike. (In a context whose range reaches ±999,999,999 a product
-// could tell them apart; the program has none.)
+// context alike. Only a product of two such values from opposite sides
+// (1E+2000000000 × 1E-1999999999), or an operation in a context whose
+// range reaches that far, could tell them apart: the working multiplies
+// two coefficients only as b × b, and in the program's context.
 std::int64_t held_exponent(std::int64_t exponent, std::int64_t digits) {
     const std::int64_t adjusted = exponent + digits - 1;
     if (adjusted > max_exponent) return std::int64_t{max_exponent} + 1 - (digits - 1);
