@@ -1,11 +1,12 @@
 // Fuzz target: the Dec reader and text form.
 //
-// For any bytes: the reader accepts exactly the numeric strings whose value
-// it can hold as written (an exact reader of the syntax decides); an
-// accepted numeral's text form is the exact one; the text form reads back
-// to the same number; its double is the nearest one; and the arithmetic on
-// it (x·x, 1/x, x − 1 in the program's context) agrees with exact
-// arithmetic in result and conditions.
+// For any bytes: the reader accepts exactly the numeric strings (an exact
+// reader of the syntax decides); an accepted numeral's text form is the
+// exact one, or for an exponent beyond the decimal library's range that of
+// the value held in its place; the text form reads back to the same
+// number; its double is the nearest one to the exact value; and the
+// arithmetic on it (x·x, 1/x, x − 1 in the program's context) agrees with
+// exact arithmetic on the exact value in result and conditions.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -56,7 +57,7 @@ void check_arithmetic(std::string_view input, const quadratic::decimal& x, const
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const auto numeral = exact::read_decimal_numeral(input);
-    const bool holds = numeral && exact::decimal_reader_holds(*numeral);
+    const bool holds = numeral.has_value();
 
     quadratic::decimal x;
     try {
@@ -64,14 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quadratic::error& e) {
         if (e.what_failed != quadratic::failure::unreadable) violated("a reading failure is 'unreadable'", input);
         if (std::strchr(e.what(), '\n') != nullptr) violated("a failure is described on one line", input, e.what());
-        if (holds) violated("a numeral within range is read", input, e.what());
+        if (holds) violated("a numeral is read", input, e.what());
         return 0;
     }
     if (!numeral) violated("only numeric strings are read", input, to_text(x));
-    if (!holds) violated("a numeral beyond the range fails", input, to_text(x));
 
     const std::string text = to_text(x);
-    const std::string want = exact::text_of(*numeral);
+    const std::string want = exact::text_of(exact::decimal_reader_value(*numeral));
     if (text != want) violated("the text form is the exact value's", input, "layer " + text + ", exact " + want);
     if (to_text(read_decimal(text)) != text) violated("the text form reads back to the same number", input, text);
 

@@ -199,7 +199,7 @@ std::optional<solved> solve_dec(std::string_view a_text, std::string_view b_text
     bool special = false;
     for (int i = 0; i < 3; ++i) {
         const auto r = exact::read_decimal_numeral(texts[i]);
-        if (!r || !exact::decimal_reader_holds(*r)) return std::nullopt;
+        if (!r) return std::nullopt;
         if (r->what != exact::decimal_numeral::form::finite) special = true;
         coef[i] = exact::operand{r->neg, r->coef, r->exp};
     }

@@ -76,6 +76,7 @@ inline std::vector<line_case> lines() {
     using quadratic::Dec;
     using quadratic::Frc;
     const std::string r156 = two("1", "1", "3", "2", "(x - 3)(x - 2)");
+    const std::string overflow = "Переповнення: результат виходить за межі десяткових чисел (порядок понад 999999)\n";
     std::vector<line_case> v = {
         // The three outcomes.
         {"1 -5 6", r156},
@@ -146,6 +147,15 @@ inline std::vector<line_case> lines() {
         {"-1 0E+5 0E+5", one("0", "0", "-0E+5", "-x^2")},
         {"1 0.50 0", two("0.2500", "0.5", "0", "-0.5", "x(x + 0.5)")},
         {"inf 1 1", none("-Infinity")},
+        // Exponents beyond the decimal library's range: the working gives
+        // what the exact values give.
+        {"1 1 1E-1000000000", two("1.000000000000000000000000000", "1", "0", "-1", "x(x + 1)")},
+        {"1 0E+1000000000 -1", two("4", "2", "1", "-1", "(x - 1)(x + 1)")},
+        {"1 1E-1000000000 0", one("0E-1000026", "0", "-0E-1000026", "x^2")},
+        {"1 1 -1e-98765432109876543210", two("1.000000000000000000000000000", "1", "0", "-1", "x(x + 1)")},
+        {"1E+1000000000 1 1", overflow},
+        {"1 1 1E+1000000000", overflow},
+        {"1 1 1e+12345678901234567890", overflow},
         {"1 2 5 -f", none("-16")},
         {"1 2 3 4 5 6", none("-8")},
         // Failures of the library, printed as they are.

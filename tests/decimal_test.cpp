@@ -49,19 +49,39 @@ TEST(DecimalRead, RejectsWhatIsNoNumeral) {
     }
 }
 
-TEST(DecimalRead, ValuesBeyondTheLibrarysRangeFailInsteadOfRounding) {
-    // Leading zeros do not widen the range: 0.1E-999999999 is 1E-1000000000,
-    // which fails like its own text form.
-    for (const char* bad : {"1E+1000000000", "10E+999999999", "1E-1000000000", "1E-99999999999999999999",
-                            "0E+99999999999", "0.1E-999999999", "000.000E-999999999"}) {
-        SCOPED_TRACE(bad);
-        try {
-            read_decimal(bad);
-            ADD_FAILURE() << "read";
-        } catch (const quadratic::error& e) {
-            EXPECT_EQ(e.what_failed, quadratic::failure::unreadable);
-        }
+// Beyond the decimal library's range (adjusted exponents to ±999999999)
+// a value is held with its digits and the adjusted exponent ±1000000000;
+// leading zeros do not widen the range (0.1E-999999999 is 1E-1000000000).
+TEST(DecimalRead, ExponentsBeyondTheLibrarysRangeAreHeldAtItsEdge) {
+    const struct {
+        const char *in, *held;
+    } rows[] = {
+        {"1E+999999999", "1E+999999999"},        // the edge itself, as written
+        {"12E+999999998", "1.2E+999999999"},     // adjusted at the edge
+        {"123E-1000000001", "1.23E-999999999"},  // the last digit beyond, the adjusted one not
+        {"1E+1000000000", "1E+1000000000"},
+        {"10E+999999999", "1.0E+1000000000"},
+        {"-1234.5E+999999999", "-1.2345E+1000000000"},
+        {"1E-1000000000", "1E-1000000000"},
+        {"0.1E-999999999", "1E-1000000000"},
+        {"-25E-1000000005", "-2.5E-1000000000"},
+        {"1E-99999999999999999999", "1E-1000000000"},
+        {"7E+00000000000000000000000000000000000000001000000000", "7E+1000000000"},  // leading zeros of the exponent
+        {"0E+99999999999", "0E+1000000000"},
+        {"-0E-1000000000", "-0E-1000000000"},
+        {"000.000E-999999999", "0E-1000000000"},
+        {"0E+999999999", "0E+999999999"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in);
+        EXPECT_EQ(to_text(read_decimal(r.in)), r.held);
+        // The held text reads as itself.
+        EXPECT_EQ(to_text(read_decimal(r.held)), r.held);
     }
+    // A long coefficient beyond the range keeps its digits.
+    const std::string digits = "1234567890123456789012345678901234567890";
+    EXPECT_EQ(to_text(read_decimal(digits + "E+999999999")), "1." + digits.substr(1) + "E+1000000000");
+    EXPECT_EQ(to_text(read_decimal("-0." + digits + "E-999999999")), "-1." + digits.substr(1) + "E-1000000000");
 }
 
 // One operation under the program's context, as the working calls it.

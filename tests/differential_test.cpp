@@ -354,6 +354,84 @@ TEST(DecimalVersusExact, LongProductsAroundTheCrossover) {
     run_operation(op::multiply, cases() / 10, product_crossover - 40, 2 * product_crossover + 100, 8);
 }
 
+// A coefficient whose adjusted exponent lies beyond ±999999999 is held at
+// the range's edge (±1000000000). Every operation the working applies to a
+// coefficient (b², 4·a, (4·a)·c, −b, 2·a) must give under the program's
+// context with the held value exactly what the exact value gives; so must
+// the other operations with one such operand and one in the context's
+// range. The other operand: any value a step of the working can give.
+// (Two such operands on opposite sides, as 1E+2000000000 × 1E-1999999999,
+// are told apart; the working only multiplies b by itself.)
+TEST(DecimalVersusExact, ExponentsBeyondTheReadingRangeAreHeldAtItsEdge) {
+    generator g(seed() * 8 + 10);
+    const context& ctx = dec_context;
+    int failures = 0;
+    std::uint64_t held = 0;
+    const std::uint64_t count = cases();
+    for (std::uint64_t i = 0; i < count && failures < 5; ++i) {
+        operand x = g.value(1, 60, 28, 0);
+        const i64 n = digits(x.coef);
+        i64 beyond;  // how far past the edge the adjusted exponent lies
+        switch (g.uniform(0, 3)) {
+            case 0:
+                beyond = g.uniform(1, 3);
+                break;
+            case 1:
+                beyond = g.uniform(1, 3000000);
+                break;
+            case 2:
+                beyond = g.uniform(1, 999999999999);
+                break;
+            default:
+                beyond = g.uniform(i64(1) << 59, i64(1) << 60);  // twenty-digit exponents
+                break;
+        }
+        x.exp = (g.chance(50) ? 1 : -1) * (999999999 + beyond) - (n - 1);
+        operand y = g.value(1, 28, 28, 0);
+        y.exp = g.result_exponent(ctx, digits(y.coef));
+        y.exp = std::clamp<i64>(y.exp, ctx.emin - 27, ctx.emax - digits(y.coef) + 1);
+        const std::string tx = operand_text(x), ty = operand_text(y);
+        const decimal rx = read_decimal(tx), ry = read_decimal(ty);
+        ++held;
+        const operand zero{false, 0, x.exp};
+        const struct {
+            const char* what;
+            outcome want;
+            std::uint32_t (*run)(decimal&, const decimal&, const decimal&, const context&);
+        } rows[] = {
+            {"x^2", exact_square(x, ctx),
+             [](decimal& r, const decimal& a, const decimal&, const context& c) { return square(r, a, c); }},
+            {"y*x", exact_multiply(y, x, ctx),
+             [](decimal& r, const decimal& a, const decimal& b, const context& c) { return multiply(r, b, a, c); }},
+            {"-x", exact_minus(x, ctx),
+             [](decimal& r, const decimal& a, const decimal&, const context& c) { return minus(r, a, c); }},
+            {"+x", exact_add(zero, x, false, ctx),
+             [](decimal& r, const decimal& a, const decimal&, const context& c) { return plus(r, a, c); }},
+            {"x/y", exact_divide(x, y, ctx),
+             [](decimal& r, const decimal& a, const decimal& b, const context& c) { return divide(r, a, b, c); }},
+            {"y/x", exact_divide(y, x, ctx),
+             [](decimal& r, const decimal& a, const decimal& b, const context& c) { return divide(r, b, a, c); }},
+            {"x+y", n <= 28 ? exact_add(x, y, false, ctx) : outcome{},
+             [](decimal& r, const decimal& a, const decimal& b, const context& c) { return add(r, a, b, c); }},
+            {"y-x", n <= 28 ? exact_add(y, x, true, ctx) : outcome{},
+             [](decimal& r, const decimal& a, const decimal& b, const context& c) { return subtract(r, b, a, c); }},
+        };
+        for (const auto& row : rows) {
+            if (row.want.text.empty()) continue;  // sums only of operands up to the precision
+            decimal r;
+            const std::uint32_t status = row.run(r, rx, ry, ctx);
+            const std::string got = to_text(r);
+            if (got != row.want.text || status != row.want.conds) {
+                ++failures;
+                ADD_FAILURE() << "case " << i << ": " << row.what << " with x = " << tx << ", y = " << ty
+                              << "\n  held:  " << got << ' ' << condition_names(status)
+                              << "\n  exact: " << row.want.text << ' ' << condition_names(row.want.conds);
+            }
+        }
+    }
+    std::printf("[ seed %" PRIu64 ", %" PRIu64 " coefficients beyond the reading range ]\n", seed(), held);
+}
+
 // The oracle itself on cases worked by hand, so that a fault shared by the
 // oracle and the layer cannot hide.
 TEST(DecimalVersusExact, OracleAgreesWithHandWorkedCases) {

@@ -166,7 +166,11 @@ TEST(Discriminant, Failures) {
         {"1", "Infinity", "Infinity", Dec, F::invalid_operation, "infinity minus infinity"},
         {"1", "1E+999998", "0", Dec, F::overflow, "b*b beyond the exponent range"},
         {"1", "1E+200", "0", Frc, F::beyond_double, "D beyond the range of doubles"},
-        {"1", "1E+1000000000", "0", Dec, F::unreadable, "exponent beyond what decimals can hold"},
+        {"1", "1E+1000000000", "0", Dec, F::overflow, "b*b of an exponent beyond the reading range"},
+        {"1E+1000000000", "1", "1", Dec, F::overflow, "4*a of an exponent beyond the reading range"},
+        {"1", "1", "1E+1000000000", Dec, F::overflow, "(4*a)*c of an exponent beyond the reading range"},
+        {"1", "1", "-12345678901234567890E+12345678901234567890", Dec, F::overflow, "a twenty-digit exponent"},
+        {"1", "1E+1000000000000", "1", Frc, F::unreadable, "exponent beyond the rational bound"},
         {"1", "1E+1000001", "0", Frc, F::unreadable, "exponent beyond the rational bound"},
     };
     for (const auto& r : rows) {
@@ -195,6 +199,34 @@ TEST(Discriminant, DecimalBeyondDoublesIsNoFailure) {
     EXPECT_EQ(s.xs, (std::vector<std::string>{"Infinity", "-Infinity"}));
 }
 
+// Exponents beyond the reading range are held at its edge, where every
+// step gives the result the exact value gives.
+TEST(Discriminant, DecimalExponentsBeyondTheReadingRange) {
+    const case_row rows[] = {
+        // 4·a·c = 4E-1000000000 underflows to 0E-1000026; 1 − that is 1 at
+        // exponent -1000026, rounded to 28 digits.
+        {"1", "1", "1E-1000000000", Dec, {"1.000000000000000000000000000", "1.0", {"0.0", "-1.0"}}, "c far below"},
+        {"1",
+         "1",
+         "1E-12345678901234567890",
+         Dec,
+         {"1.000000000000000000000000000", "1.0", {"0.0", "-1.0"}},
+         "twenty exponent digits"},
+        // b² of a zero is 0; −b is 0E+999999 (clamped), which adds to √D as 0.
+        {"1", "0E+1000000000", "-1", Dec, {"4", "2.0", {"1.0", "-1.0"}}, "a zero b far above"},
+        // b² = 1E-2000000000 underflows to 0E-1000026, and so does −b.
+        {"1", "1E-1000000000", "0", Dec, {"0E-1000026", "0", {"-0E-1000026"}}, "b far below"},
+        {"1", "1E-1000000000000000000", "1", Dec, {"-4.000000000000000000000000000", "", {}}, "b² underflows, D < 0"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c + ": " + r.why);
+        const solved s = solve(r.a, r.b, r.c, r.k);
+        EXPECT_EQ(s.d, r.want.d);
+        EXPECT_EQ(s.dsqrt, r.want.dsqrt);
+        EXPECT_EQ(s.xs, r.want.xs);
+    }
+}
+
 // a is read before b, b before c: the first unreadable one is named.
 TEST(Discriminant, AReadingFailureNamesTheFirstUnreadableCoefficient) {
     const struct {
@@ -209,7 +241,7 @@ TEST(Discriminant, AReadingFailureNamesTheFirstUnreadableCoefficient) {
         {"1", "b?", "c?", Frc, "«b?»"},
         {"1", "2", "c?", Frc, "«c?»"},
         {"0", "1/0", "c?", Frc, "«1/0»"},  // a zero a does not stop the reading of b
-        {"1", "2", "1E+1000000000", Dec, "«1E+1000000000»"},
+        {"1", "2", "1E+1000000001", Frc, "«1E+1000000001»"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c);

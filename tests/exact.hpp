@@ -364,7 +364,7 @@ struct decimal_numeral {
     enum class form { finite, infinity, nan, snan } what = form::finite;
     bool neg = false;
     mpz_class coef;  // the coefficient; for NaN the payload
-    i64 exp = 0;     // saturates near ±2^62 for absurd exponents
+    i64 exp = 0;     // saturates near ±2^60 for absurd exponents (so that a product's still fits)
 };
 
 inline bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
@@ -412,7 +412,7 @@ inline std::optional<decimal_numeral> read_decimal_numeral(std::string_view s) {
         bool negative = false;
         if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
         if (i == n) return std::nullopt;
-        constexpr i64 saturated = i64(1) << 62;
+        constexpr i64 saturated = i64(1) << 60;
         for (; i < n; ++i) {
             if (!ascii_digit(s[i])) return std::nullopt;
             exponent = exponent > saturated / 10 ? saturated : exponent * 10 + (s[i] - '0');
@@ -441,16 +441,20 @@ inline std::string text_of(const decimal_numeral& x) {
     }
 }
 
-// Whether the program's decimal reader holds the numeral as written: its
-// range is that of the decimal library, adjusted exponents to ±999999999,
-// and below that subnormal values down to the Etiny of a precision as long
-// as the coefficient (leading zeros do not count).
-inline bool decimal_reader_holds(const decimal_numeral& x) {
-    if (x.what != decimal_numeral::form::finite) return true;
+// The numeral as the program's decimal reader holds it: as written while
+// its adjusted exponent lies within ±999999999 (the decimal library's
+// range); beyond that, the same digits with the adjusted exponent held at
+// ±1000000000, which no operation under the program's context tells from
+// the exact value (the fuzz targets and the differential tests compare the
+// arithmetic on the held value with that on the exact one).
+inline decimal_numeral decimal_reader_value(decimal_numeral x) {
+    if (x.what != decimal_numeral::form::finite) return x;
     constexpr i64 limit = 999999999;
-    const i64 etiny = -limit - (digits(x.coef) - 1);
-    const i64 adjusted = x.exp + digits(x.coef) - 1;
-    return adjusted <= limit && x.exp >= etiny;
+    const i64 n = digits(x.coef);
+    const i64 adjusted = x.exp + n - 1;
+    if (adjusted > limit) x.exp = limit + 1 - (n - 1);
+    if (adjusted < -limit) x.exp = -limit - 1 - (n - 1);
+    return x;
 }
 
 // A numeral of the rational syntax: [sign] digits / digits, or [sign] a

@@ -179,8 +179,10 @@ for e in 1000000000000000000 1000000000000000000000000000000; do
     eval "make_dec_e_neg$n() { printf '1 1e-$e 1\n1 2 1\n'; }"
     eval "make_frc_e$n() { printf '1e$e 1 1 -f\n1 2 1\n'; }"
     eval "make_frc_e_neg$n() { printf '1 1 1e-$e -f\n1 2 1\n'; }"
-    row "exponent 10^$n, Dec" "make_dec_e$n" expect_failure 'виходить за межі десяткових чисел'
-    row "exponent -10^$n, Dec" "make_dec_e_neg$n" expect_failure 'виходить за межі десяткових чисел'
+    # Held at the edge of the reading range: 4·a overflows; b² underflows to 0E-1000026.
+    row "exponent 10^$n, Dec" "make_dec_e$n" expect_failure '^Переповнення'
+    row "exponent -10^$n, Dec" "make_dec_e_neg$n" \
+        expect_answer $'\nD = -4.000000000000000000000000000\n√D = None\nНемає коренів\n'
     row "exponent 10^$n, Frc" "make_frc_e$n" expect_failure 'завеликий порядок'
     row "exponent -10^$n, Frc" "make_frc_e_neg$n" expect_failure 'завеликий порядок'
 done

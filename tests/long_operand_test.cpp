@@ -386,10 +386,11 @@ TEST(LongOperandVersusExact, ProductsOnAndNearEveryBoundary) {
 }
 
 // Numerals of every length, read straight into units or, for special
-// values and the edges of the range, by decNumber: accepted exactly when
-// the exact reader of the syntax holds them, with the exact text form.
-// Leading zeros, points at every place, exponents with leading zeros and
-// at the limits of the range, and texts broken in one place.
+// values, by decNumber: accepted exactly when the exact reader of the
+// syntax accepts them, with the exact text form (beyond the range, that of
+// the value held in its place). Leading zeros, points at every place,
+// exponents with leading zeros, at the limits of the range and beyond it,
+// and texts broken in one place.
 TEST(LongOperandVersusExact, NumeralsReadExactly) {
     const std::uint64_t seed = quadratic::seeded::seed();
     const std::uint64_t count = cases() / 5;
@@ -439,7 +440,7 @@ TEST(LongOperandVersusExact, NumeralsReadExactly) {
                 t.insert(at, 1, c);
         }
         const auto numeral = read_decimal_numeral(t);
-        const bool holds = numeral && decimal_reader_holds(*numeral);
+        const bool holds = numeral.has_value();
         decimal r;
         const bool read = try_read_decimal(r, t);
         const std::string shown = t.size() > 100 ? t.substr(0, 60) + "…" + t.substr(t.size() - 30) : t;
@@ -455,7 +456,7 @@ TEST(LongOperandVersusExact, NumeralsReadExactly) {
         }
         ++accepted;
         if (t.size() > 64) ++long_ones;
-        const std::string want = text_of(*numeral), got = to_text(r);
+        const std::string want = text_of(decimal_reader_value(*numeral)), got = to_text(r);
         if (got != want) {
             ++failures;
             ADD_FAILURE() << "\"" << shown << "\": layer " << got.substr(0, 100) << ", exact " << want.substr(0, 100);

@@ -451,53 +451,71 @@ std::uint32_t square(decimal& r, const decimal& a, const context& ctx) {
 
 namespace {
 
-// How an exact reading went.
-enum class reading : unsigned char { read, unreadable, exponent_range };
+// The exponent a value of `digits` digits with this exponent is held at.
+// Within the widest range, the exponent as written; beyond it, the value
+// is held with its adjusted exponent just past that range's edge, at
+// ±(max_exponent + 1), its digits as written. No operation with one such
+// operand, in a context of the program's range, tells the two apart: a product or square with
+// such a factor overflows, or underflows to the same zero at Etiny, as
+// the exact one does; a sum with it, its negation and its rounding
+// overflow or underflow alike; a zero's exponent is clamped into the
+// context alike. Only a product of two such values from opposite sides
+// (1E+2000000000 × 1E-1999999999), or an operation in a context whose
+// range reaches that far, could tell them apart: the working multiplies
+// two coefficients only as b × b, and in the program's context.
+std::int64_t held_exponent(std::int64_t exponent, std::int64_t digits) {
+    const std::int64_t adjusted = exponent + digits - 1;
+    if (adjusted > max_exponent) return std::int64_t{max_exponent} + 1 - (digits - 1);
+    if (adjusted < -max_exponent) return -std::int64_t{max_exponent} - 1 - (digits - 1);
+    return exponent;
+}
 
-// Reads a numeral exactly under the widest context, with a precision of as
-// many digits as it carries.
-reading read_exactly(decimal& r, std::string_view text) {
-    const std::int64_t digits = numeral_digits(text);
-    if (digits < 0) return reading::unreadable;
-    if (digits > max_exponent) return reading::exponent_range;
+// A finite numeral exactly, its coefficient straight into units; false
+// for one of more digits than the decimal library holds.
+bool read_finite(decimal& r, const numeral& s) {
+    if (small v; detail::read_small(v, s)) {
+        v.e = held_exponent(v.e, v.digits);
+        store(r, v);
+        return true;
+    }
+    plain_numeral n = plain_of(s);
+    if (n.digits > max_exponent) return false;
+    n.exponent = held_exponent(n.exponent, n.digits);
+    decNumber* out = reserve(r, static_cast<std::int32_t>(n.digits));
+    out->digits = static_cast<std::int32_t>(n.digits);
+    out->exponent = static_cast<std::int32_t>(n.exponent);
+    out->bits = n.negative ? DECNEG : 0;
+    plain_units(n, out->lsu);
+    return true;
+}
+
+// Infinity and the NaNs, through decNumber's reading with a precision of
+// as many digits as the payload has.
+bool read_special(decimal& r, std::string_view text, const numeral& s) {
+    if (s.whole.size() > static_cast<std::size_t>(max_exponent)) return false;
     context wide;
-    wide.digits = static_cast<std::int32_t>(digits);
+    wide.digits = std::max<std::int32_t>(static_cast<std::int32_t>(s.whole.size()), 1);
     wide.emax = max_exponent;
     wide.emin = -max_exponent;
-    const std::uint32_t status = from_string(r, text, wide);
+    const std::uint32_t status = decnumber::from_string(r, text, wide);
     if (status & cond::insufficient_storage) throw std::bad_alloc();
-    if (status & cond::conversion_syntax) return reading::unreadable;
-    // Anything that changed the value or its exponent means it cannot be
-    // held as written.
-    if (status & (cond::overflow | cond::underflow | cond::inexact | cond::rounded | cond::clamped))
-        return reading::exponent_range;
-    return (status & cond::failing) ? reading::unreadable : reading::read;
+    return (status & cond::failing) == 0;
 }
 
 }  // namespace
 
 bool try_read_decimal(decimal& r, std::string_view text) {
-    {
-        small s;
-        if (read_small(s, text)) {
-            store(r, s);
-            return true;
-        }
+    const numeral s = scan_numeral(text);
+    switch (s.form) {
+        case numeral_form::finite:
+            return read_finite(r, s);
+        case numeral_form::infinity:
+        case numeral_form::nan:
+        case numeral_form::snan:
+            return read_special(r, text, s);
+        default:
+            return false;  // outside the grammar, or a ratio
     }
-    // A long plain numeral: its digits straight into units. (A short text
-    // that read_small declined is a special value, has a long exponent or
-    // is no numeral.)
-    plain_numeral n;
-    if (text.size() > small_digits && parse_plain(text, n)) {
-        decNumber* out = reserve(r, static_cast<std::int32_t>(n.digits));
-        out->digits = static_cast<std::int32_t>(n.digits);
-        out->exponent = static_cast<std::int32_t>(n.exponent);
-        out->bits = n.negative ? DECNEG : 0;
-        plain_units(n, out->lsu);
-        return true;
-    }
-    // Special values and the edges of the range: decNumber's reading.
-    return read_exactly(r, text) == reading::read;
 }
 
 decimal read_decimal(std::string_view text) {
@@ -509,14 +527,15 @@ decimal read_decimal(std::string_view text) {
 }
 
 void throw_read_failure(std::string_view text) {
-    // The failure found again, and thrown with no value alive (failures.hpp).
-    reading how;
-    {
-        decimal r;
-        how = read_exactly(r, text);
+    // Thrown with no value alive (failures.hpp). A numeral of the grammar
+    // that was refused has more digits than the decimal library holds.
+    switch (scan_numeral(text).form) {
+        case numeral_form::none:
+        case numeral_form::ratio:
+            throw_unreadable(text, Dec);
+        default:
+            throw_exponent_range(text, Dec);
     }
-    if (how == reading::exponent_range) throw_exponent_range(text, Dec);
-    throw_unreadable(text, Dec);
 }
 
 decimal decimal_from_int(std::int32_t v) {

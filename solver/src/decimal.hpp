@@ -1,9 +1,9 @@
 // The `Dec` layer: values, reading, texts, and arithmetic after the General Decimal Arithmetic standard.
 //
 // decimal.cpp wraps the decNumber library and is the only file that
-// includes its headers; each operation takes a fast path where one
-// applies (small_decimal.cpp, long_product.cpp) and decNumber's otherwise.
-// The README's Layout maps the other sources.
+// includes its headers; numerals are scanned by numeral.cpp; each operation
+// takes a fast path where one applies (small_decimal.cpp, long_product.cpp)
+// and decNumber's otherwise. The README's Layout maps the other sources.
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
 
@@ -28,8 +28,8 @@ struct context {
 };
 inline constexpr context dec_context{};
 
-// The widest settings the decimal library admits; reading a numeral under
-// them with `digits` as long as the numeral rounds nothing.
+// The widest settings the decimal library admits: its exponents and its
+// number of digits.
 inline constexpr std::int32_t max_exponent = 999999999;
 
 // Conditions an operation may raise, as a bit set.
@@ -102,9 +102,12 @@ double to_double(const decimal& a);
 
 // ---- The `Dec` kind ----
 
-// Reads a numeral exactly: every digit and the exponent as written. Throws
-// error(unreadable) for text outside the numeric-string syntax or a value
-// whose exponent lies beyond ±999999999.
+// Reads a numeral exactly: every digit and the exponent as written, or,
+// for an adjusted exponent beyond ±max_exponent, held at ±(max_exponent + 1)
+// (where the program's arithmetic gives the same results). Throws
+// error(unreadable) for text outside the numeric-string syntax or a
+// coefficient of more than max_exponent digits.
+//   "1.50" → 1.50;  "-0E+7" → -0E+7;  "1E-1000000000000" → 1E-1000000000
 decimal read_decimal(std::string_view text);
 // The same without throwing: false (r unspecified) where read_decimal
 // throws, except that a failed allocation still throws std::bad_alloc.

@@ -1,13 +1,8 @@
-// `Dec`: long plain numerals into units; short coefficients' texts and the display form's trim.
+// `Dec`: scanned finite numerals into units; short coefficients' texts and the display form's trim.
 //
-// Plain decimal numerals of any length read straight into units, and
-// short ones written from them.
-//
-// A plain numeral is an optional sign, digits with an optional decimal
-// point (at least one digit on one side of it), and an optional exponent:
-// e or E, an optional sign and digits. Its value is read exactly: the
-// coefficient is every digit after the leading zeros, the exponent the one
-// written less the digits after the point.
+// A finite numeral's value is read exactly: the coefficient is every digit
+// after the leading zeros, the exponent the one written less the digits
+// after the point.
 //
 //   "-0012.50"   → negative, coefficient 1250, exponent -2
 //   ".5e+3"      → coefficient 5, exponent 2
@@ -24,6 +19,7 @@
 #include <string_view>
 
 #include "long_product.hpp"
+#include "numeral.hpp"
 
 namespace quadratic::detail {
 
@@ -37,12 +33,10 @@ struct plain_numeral {
     std::string_view whole, fraction;
 };
 
-// Parses `text` as a plain numeral whose exponents, of its last digit and
-// of its first (adjusted), lie within ±999,999,999 (where nothing is
-// subnormal or clamped); false for anything else — special values, text
-// outside the syntax, exponents beyond that — which the caller then
-// judges. One pass over the text.
-bool parse_plain(std::string_view text, plain_numeral& n);
+// The coefficient of a scanned finite numeral (numeral.hpp): its digits
+// from the first nonzero one, their number, and the exponent of its last
+// digit (exact, or near ±exponent_cap for an exponent written that long).
+plain_numeral plain_of(const numeral& s);
 
 // Writes the coefficient of a parsed numeral as units_for(n.digits) units.
 void plain_units(const plain_numeral& n, digit_unit* out);

@@ -1,4 +1,5 @@
-// The `Frc` layer on GMP: reading, texts, arithmetic, and a line's whole working in machine integers.
+// The `Frc` layer on GMP: reading (through the numeral scanner), texts, arithmetic,
+// and a line's whole working in machine integers.
 #include "rational.hpp"
 
 #include <mpfr.h>
@@ -13,12 +14,11 @@
 
 #include "binary64.hpp"
 #include "failures.hpp"
+#include "numeral.hpp"
 
 namespace quadratic::detail {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Sets z to the integer that the decimal digits `d` (no sign) spell.
 void set_digits(mpz_t z, std::string_view d) {
@@ -200,21 +200,13 @@ constexpr std::uint64_t pow10_u64[] = {1ull,
 }  // namespace
 
 read_outcome try_read_rational(rational& r, std::string_view text, bool as_written) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const std::size_t int_begin = i;
-    while (i < n && is_digit(text[i])) ++i;
-    const std::string_view int_digits = text.substr(int_begin, i - int_begin);
-
+    const numeral s = scan_numeral(text);
+    const bool negative = s.negative;
+    const std::string_view int_digits = s.whole;
     mpq_ptr q = r.value.get_mpq_t();
 
-    if (i < n && text[i] == '/') {
-        const std::size_t den_begin = ++i;
-        while (i < n && is_digit(text[i])) ++i;
-        const std::string_view den_digits = text.substr(den_begin, i - den_begin);
-        if (int_digits.empty() || den_digits.empty() || i != n) return read_outcome::unreadable;
+    if (s.form == numeral_form::ratio) {
+        const std::string_view den_digits = s.denominator;
         if (int_digits.size() <= 18 && den_digits.size() <= 18) {
             const std::uint64_t p = small_digits_value(int_digits), d = small_digits_value(den_digits);
             if (d == 0) return read_outcome::zero_denominator;
@@ -231,35 +223,10 @@ read_outcome try_read_rational(rational& r, std::string_view text, bool as_writt
         if (negative) mpq_neg(q, q);
         return read_outcome::read;
     }
-
-    std::string_view frac_digits;
-    if (i < n && text[i] == '.') {
-        const std::size_t frac_begin = ++i;
-        while (i < n && is_digit(text[i])) ++i;
-        frac_digits = text.substr(frac_begin, i - frac_begin);
-    }
-    if (int_digits.empty() && frac_digits.empty()) return read_outcome::unreadable;
-
-    long exponent = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool exp_negative = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) exp_negative = text[i++] == '-';
-        const std::size_t exp_begin = i;
-        while (i < n && is_digit(text[i])) ++i;
-        if (i == exp_begin || i != n) return read_outcome::unreadable;
-        bool too_large = false;
-        for (std::size_t k = exp_begin; k < i; ++k) {
-            exponent = exponent * 10 + (text[k] - '0');
-            if (exponent > max_rational_exponent) {
-                too_large = true;
-                break;
-            }
-        }
-        if (too_large) return read_outcome::exponent_range;
-        if (exp_negative) exponent = -exponent;
-    }
-    if (i != n) return read_outcome::unreadable;
+    if (s.form != numeral_form::finite) return read_outcome::unreadable;  // special values are no rationals
+    if (s.exponent > max_rational_exponent || s.exponent < -max_rational_exponent) return read_outcome::exponent_range;
+    const std::string_view frac_digits = s.fraction;
+    const long exponent = static_cast<long>(s.exponent);
 
     // value = (int_digits frac_digits) × 10^(exponent − |frac_digits|)
     const long scale = exponent - static_cast<long>(frac_digits.size());

@@ -225,57 +225,33 @@ bool small_divide(small& r, const small& x, const small& y, const context& ctx, 
     return finish(r, q, e, neg, rem != 0, ctx, status);
 }
 
-bool read_small(small& r, std::string_view t) {
-    const std::size_t n = t.size();
-    if (n == 0 || n > 64) return false;
-    std::size_t i = 0;
-    bool neg = false;
-    if (t[0] == '+' || t[0] == '-') {
-        neg = t[0] == '-';
-        ++i;
-    }
-    // The first 19 significant digits gather in 64 bits, the rest in 128.
+bool read_small(small& r, const numeral& s) {
     std::uint64_t head = 0;
     u128 c = 0;
-    int significant = 0, seen = 0, fraction = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-        const char ch = t[i];
-        if (ch >= '0' && ch <= '9') {
-            ++seen;
-            if (point) ++fraction;
-            if (significant || ch != '0') {
-                ++significant;
-                if (significant <= 19) {
+    const auto add = [&head](std::string_view digits) {
+        for (const char ch : digits) head = head * 10 + static_cast<unsigned>(ch - '0');
+    };
+    if (s.whole.size() + s.fraction.size() <= 19) {
+        // As written, leading zeros and all, it fits 64 bits.
+        add(s.whole);
+        add(s.fraction);
+        c = head;
+    } else {
+        const plain_numeral n = plain_of(s);
+        if (n.digits > small_digits) return false;
+        // The first 19 digits gather in 64 bits, the rest in 128.
+        int taken = 0;
+        for (const std::string_view part : {n.whole, n.fraction})
+            for (const char ch : part) {
+                if (++taken <= 19) {
                     head = head * 10 + static_cast<unsigned>(ch - '0');
                     c = head;
                 } else {
-                    if (significant > small_digits) return false;
                     c = c * 10 + static_cast<unsigned>(ch - '0');
                 }
             }
-        } else if (ch == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
     }
-    if (seen == 0) return false;
-    std::int64_t exponent = 0;
-    if (i < n) {
-        if (t[i] != 'e' && t[i] != 'E') return false;
-        ++i;
-        bool eneg = false;
-        if (i < n && (t[i] == '+' || t[i] == '-')) eneg = t[i++] == '-';
-        const std::size_t first = i;
-        for (; i < n && t[i] >= '0' && t[i] <= '9'; ++i) {
-            if (i - first == 8) return false;  // a long exponent: the full reader judges its range
-            exponent = exponent * 10 + (t[i] - '0');
-        }
-        if (i == first || i != n) return false;
-        if (eneg) exponent = -exponent;
-    }
-    r = {c, exponent - fraction, count_digits(c), neg};
+    r = {c, s.exponent - static_cast<std::int64_t>(s.fraction.size()), count_digits(c), s.negative};
     return true;
 }
 

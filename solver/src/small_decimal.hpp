@@ -11,9 +11,9 @@
 #define QUADRATIC_SMALL_DECIMAL_HPP
 
 #include <cstdint>
-#include <string_view>
 
 #include "decimal.hpp"
+#include "plain_numeral.hpp"
 
 namespace quadratic::detail {
 
@@ -48,11 +48,10 @@ bool small_plus(small& r, const small& x, const context& ctx, std::uint32_t& sta
 bool small_multiply(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status);
 bool small_divide(small& r, const small& x, const small& y, const context& ctx, std::uint32_t& status);
 
-// Reads a plain numeral of at most small_digits significant digits and an
-// exponent of at most eight digits, exactly; false for anything else
-// (special values, longer numerals, bad syntax), which the full reader then
-// judges.
-bool read_small(small& r, std::string_view text);
+// The value of a scanned finite numeral (numeral.hpp) whose coefficient
+// has at most small_digits digits, its exponent exact (the caller judges
+// its range); false for a longer coefficient.
+bool read_small(small& r, const numeral& s);
 
 // The nearest double when the coefficient and the power of ten are both
 // exact doubles (one correctly rounded multiplication or division); false
