@@ -23,6 +23,11 @@ endif()
 # Building against the installed tree and packaging rebuild nothing of our
 # code, so the sanitizer build leaves them to the plain one.
 if(NOT QUADRATIC_SANITIZE)
+  # The static archive in a user's -fvisibility=hidden shared object.
+  add_test(NAME package.static_exports COMMAND bash ${package_tests}/static_exports.sh
+    $<TARGET_FILE:quadratic::solver_static> $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include
+    ${package_work}/static_exports ${CMAKE_CXX_COMPILER})
+
   add_test(NAME package.consumer COMMAND bash ${package_tests}/consumer.sh
     ${PROJECT_BINARY_DIR} ${package_work}/consumer ${CMAKE_CXX_COMPILER} ${CMAKE_INSTALL_PREFIX})
 

@@ -7,5 +7,5 @@ add_executable(perf_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/long_rational_test.cpp
 )
 target_include_directories(perf_tests PRIVATE ${PROJECT_SOURCE_DIR}/solver/src)
-target_link_libraries(perf_tests PRIVATE quadratic::solver_static PkgConfig::MPFR GTest::gtest_main quadratic_warnings)
+target_link_libraries(perf_tests PRIVATE quadratic::solver_internal PkgConfig::MPFR GTest::gtest_main quadratic_warnings)
 gtest_discover_tests(perf_tests DISCOVERY_TIMEOUT 60)
