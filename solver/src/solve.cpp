@@ -171,12 +171,10 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
 }
 
 // The working of one equation into `res`; what stopped it, if anything.
-// `full_output`: the record's roots will be written twice (Frc keeps the
-// text of a long one). Kept out of line: a failure then unwinds through
-// small frames only, whose tables of call sites the unwinder reads quickly.
+// Kept out of line: a failure then unwinds through small frames only, whose
+// tables of call sites the unwinder reads quickly.
 template <class T>
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                            bool full_output) {
+[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
     constexpr T* tag = nullptr;
     T a, b, c;
     if (!try_coefficient(ca, a, true)) return stop::unreadable_a;
@@ -189,7 +187,6 @@ template <class T>
         res = solution{};
         if (detail::sign(a) != 0) {
             if (!detail::long_working(a, b, c, res)) return stop::beyond_double;
-            if (full_output) detail::keep_texts(res);
             return stop::none;
         }
         // A zero a takes the generic steps to its division by zero.
@@ -277,7 +274,7 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
         // The record is built where it is returned from: moving a GMP
         // rational allocates anew.
         std::variant<solution, roots> out(std::in_place_index<0>);
-        s = work<T>(ca, cb, cc, std::get<0>(out), full_output);
+        s = work<T>(ca, cb, cc, std::get<0>(out));
         if (s == stop::none) {
             if (!full_output) out = roots(std::move(std::get<0>(out).Xs));
             return out;

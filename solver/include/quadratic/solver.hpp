@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,19 +71,10 @@ private:
     std::size_t heap_bytes = 0;
 };
 
-// The text form of a long root together with the value it was written
-// from; defined in the library's sources (see `rational::text`).
-struct kept_text;
-
 // An exact rational number, always in lowest terms with a positive
 // denominator.
 struct rational {
     mpq_class value;
-    // The text form of a long root, written once by `discriminant` for a
-    // solution record, so that the report and the factored form both copy
-    // it rather than convert the value twice. It is used only while `value`
-    // still equals the value it was written from.
-    std::shared_ptr<const kept_text> text{};
 };
 
 // A working number: a value of one of the two kinds.
