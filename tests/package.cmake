@@ -5,7 +5,7 @@ set(package_tests ${PROJECT_SOURCE_DIR}/tests/package)
 set(package_work ${CMAKE_CURRENT_BINARY_DIR}/package)
 
 add_test(NAME package.exports COMMAND bash ${package_tests}/exports.sh
-  $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include/quadratic/solver.hpp)
+  $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include/quadratic/solver.hpp QUADRATIC_${PROJECT_VERSION_MAJOR})
 
 # The manual page as installed: its title line filled in by the build.
 set(manual_page ${PROJECT_BINARY_DIR}/package/quadratic.1)
@@ -23,6 +23,14 @@ endif()
 # Building against the installed tree and packaging rebuild nothing of our
 # code, so the sanitizer build leaves them to the plain one.
 if(NOT QUADRATIC_SANITIZE)
+  # The binary interface against its stored description. The description
+  # is of a g++ build; clang's debug information differs in form.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_test(NAME package.abi COMMAND bash ${package_tests}/abi.sh $<TARGET_FILE:quadratic::solver>
+      ${PROJECT_SOURCE_DIR}/solver/abi)
+    set_tests_properties(package.abi PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
+
   # The static archive in a user's -fvisibility=hidden shared object.
   add_test(NAME package.static_exports COMMAND bash ${package_tests}/static_exports.sh
     $<TARGET_FILE:quadratic::solver_static> $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include
