@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "quadratic/solver.hpp"
+#include "texts.hpp"
 #include "utf8.hpp"
 
 namespace quadratic::console {
@@ -128,12 +129,7 @@ void handle(std::string_view line, std::string& out) {
 
     auto result = discriminant(a, b, c, frac, true);
     const solution& ans = std::get<solution>(result);
-    append_res(out, ans, variable);
-    if (!ans.Xs.empty()) {
-        out += '\n';
-        out += to_multipliers(a, ans.Xs, variable);
-        out += '\n';
-    }
+    detail::append_answer(out, ans, a, variable);
 }
 
 // A failure's description as one line: never empty, never broken.

@@ -8,5 +8,5 @@ set(QUADRATIC_DECTEST_DIR "${quadratic_dectest_default}"
 add_executable(conformance_test conformance_test.cpp)
 target_include_directories(conformance_test PRIVATE ${PROJECT_SOURCE_DIR}/solver/src)
 target_compile_definitions(conformance_test PRIVATE QUADRATIC_DECTEST_DEFAULT_DIR="${QUADRATIC_DECTEST_DIR}")
-target_link_libraries(conformance_test PRIVATE quadratic::solver_static GTest::gtest_main quadratic_warnings)
+target_link_libraries(conformance_test PRIVATE quadratic::solver_internal GTest::gtest_main quadratic_warnings)
 gtest_discover_tests(conformance_test DISCOVERY_TIMEOUT 60)

@@ -35,10 +35,11 @@ enum class out_to { pipe, closed, dev_full, broken_pipe };
 
 struct spawn_options {
     out_to out = out_to::pipe;
-    int stdin_fd = -1;            // standard input from this descriptor instead of a pipe
-    bool closed_stdin = false;    // no standard input at all
-    bool default_sigpipe = true;  // reset SIGPIPE to its default in the child
-    bool nonblocking = false;     // standard input and output in non-blocking mode
+    int stdin_fd = -1;              // standard input from this descriptor instead of a pipe
+    bool closed_stdin = false;      // no standard input at all
+    bool default_sigpipe = true;    // reset SIGPIPE to its default in the child
+    bool nonblocking = false;       // standard input and output in non-blocking mode
+    std::vector<std::string> args;  // the command line after the program's name
 };
 
 struct child {
@@ -51,6 +52,9 @@ child spawn(const spawn_options& o = {}) {
     if (o.stdin_fd < 0 && !o.closed_stdin && pipe2(in, O_CLOEXEC) != 0) std::abort();
     if ((o.out == out_to::pipe || o.out == out_to::broken_pipe) && pipe2(out, O_CLOEXEC) != 0) std::abort();
     if (pipe2(err, O_CLOEXEC) != 0) std::abort();
+    std::vector<char*> argv{const_cast<char*>("quadratic")};
+    for (const std::string& a : o.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         if (o.closed_stdin) {
@@ -78,7 +82,7 @@ child spawn(const spawn_options& o = {}) {
             fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
             fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
         }
-        execl(QUADRATIC_BINARY, "quadratic", static_cast<char*>(nullptr));
+        execv(QUADRATIC_BINARY, argv.data());
         _exit(127);
     }
     child c;
@@ -514,6 +518,85 @@ TEST(Faults, ReadErrorsAreReportedWithStatusOne) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     close(dir);
+}
+
+// The command line: --help and --version answer on standard output and read
+// nothing; anything else is refused with one line on standard error and
+// status 2, so that an equation typed as arguments is never silently lost.
+const std::string help =
+    "Використання: quadratic [--help | --version]\n"
+    "\n"
+    "Розв'язує квадратні рівняння a·x² + b·x + c = 0 і показує хід розв'язку:\n"
+    "дискримінант D, √D, корені та розклад на множники. Рівняння програма\n"
+    "читає зі стандартного вводу (термінала, файлу чи каналу), по одному в рядку:\n"
+    "\n"
+    "    a b c [змінна] [-f]\n"
+    "\n"
+    "  a b c    коефіцієнти: десяткові числа (2, -1.5, .5, 3e-4, Infinity)\n"
+    "           або звичайні дроби (3, -1/2, 0.25)\n"
+    "  змінна   назва змінної у відповіді (без неї — x)\n"
+    "  -f       рахувати точно, у звичайних дробах; коефіцієнт зі скісною\n"
+    "           рискою вмикає їх і без -f\n"
+    "\n"
+    "Кінець вводу (Ctrl-D на порожньому рядку) або Ctrl-C завершує програму.\n"
+    "Приклад: echo '1 -5 6' | quadratic\n"
+    "\n"
+    "  --help     вивести цей текст\n"
+    "  --version  вивести версію\n";
+
+std::string refused(const std::string& quoted) {
+    return "quadratic: зайвий аргумент " + quoted +
+           ": програма не приймає аргументів, рівняння читає зі свого вводу; використання: quadratic [--help | "
+           "--version]\n";
+}
+
+TEST(Arguments, AnsweredOrRefusedWithoutReadingInput) {
+    const std::string version = "quadratic " + std::string(quadratic::VERSION) + "\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out, err;
+        int status;
+    } rows[] = {
+        {{"--help"}, help, "", 0},
+        {{"--version"}, version, "", 0},
+        // An equation on the command line: refused, its first field named.
+        {{"1", "-5", "6"}, "", refused("«1»"), 2},
+        {{"1 -5 6"}, "", refused("«1 -5 6»"), 2},
+        // Near misses and extras of the two accepted arguments.
+        {{"-h"}, "", refused("«-h»"), 2},
+        {{"--versio"}, "", refused("«--versio»"), 2},
+        {{"--help=all"}, "", refused("«--help=all»"), 2},
+        {{"--help", "--version"}, "", refused("«--version»"), 2},
+        {{"--version", "1"}, "", refused("«1»"), 2},
+        {{"--", "--help"}, "", refused("«--»"), 2},
+        {{"-f"}, "", refused("«-f»"), 2},
+        // Still one line whatever the argument holds.
+        {{""}, "", refused("«»"), 2},
+        {{"1\n-5\t6"}, "", refused("«1\\n-5\\t6»"), 2},
+        {{std::string(50, '7')}, "", refused("«" + std::string(40, '7') + "…»"), 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(printable(row.args.front()) + (row.args.size() > 1 ? " …" : ""));
+        spawn_options o;
+        o.args = row.args;
+        const result r = run("1 -5 6\n", o);
+        EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(r.err, row.err);
+        EXPECT_TRUE(exited_with(r.status, row.status)) << r.status;
+    }
+}
+
+TEST(Arguments, WriteErrorOfTheAnswerIsReported) {
+    for (const std::string arg : {"--help", "--version"}) {
+        SCOPED_TRACE(arg);
+        spawn_options o;
+        o.args = {arg};
+        o.out = out_to::dev_full;
+        const result r = run("", o);
+        EXPECT_TRUE(exited_with(r.status, 1)) << r.status;
+        EXPECT_TRUE(r.err.starts_with("quadratic: ")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "quadratic/solver.hpp"
 #include "rational.hpp"
 #include "seeded.hpp"
+#include "texts.hpp"
 
 namespace {
 
@@ -245,42 +246,44 @@ TEST(LongRational, TextOfTrailingZerosMatchesGmp) {
     }
 }
 
-// A kept text stands for the value it was written from, and only for it.
-TEST(LongRational, KeptTextFollowsTheValue) {
-    const std::string a = std::string(400, '7') + "/" + std::string(401, '3');  // 0.23…
-    // b by appending: g++ 12 at -O3 takes `"-" + std::string(…)` for an
+// The console's whole answer converts each root once and copies it into the
+// factored form; it must read exactly as the report and the factored form
+// written apart, for long and short roots of either sign, zero roots, one
+// root and none.
+TEST(LongRational, AnswerAtOnceReadsAsReportAndFactoredForm) {
+    const std::string long_a = std::string(400, '7') + "/" + std::string(401, '3');  // 0.23…
+    // long_b by appending: g++ 12 at -O3 takes `"-" + std::string(…)` for an
     // overlapping copy (a false -Wrestrict, GCC bug 105651).
-    std::string b = "-";
-    b.append(400, '5').append("/").append(399, '1').append("3");                      // -50…
-    const std::string c = std::string(300, '2') + "/" + std::string(300, '9') + "1";  // 0.22…
-    auto full = quadratic::discriminant(a, b, c, quadratic::Frc, true);
-    auto& res = std::get<quadratic::solution>(full);
-    ASSERT_EQ(res.Xs.size(), 2u);
-    const auto roots_only = std::get<quadratic::roots>(quadratic::discriminant(a, b, c, quadratic::Frc, false));
-    for (std::size_t k = 0; k < 2; ++k) {
-        const auto& kept = std::get<rational>(res.Xs[k]);
-        ASSERT_NE(kept.text, nullptr);
-        EXPECT_EQ(std::get<rational>(roots_only[k]).text, nullptr);
-        EXPECT_EQ(quadratic::to_string(res.Xs[k]), text(kept.value));
+    std::string long_b = "-";
+    long_b.append(400, '5').append("/").append(399, '1').append("3");                      // -50…
+    const std::string long_c = std::string(300, '2') + "/" + std::string(300, '9') + "1";  // 0.22…
+    const struct {
+        std::string a, b, c;
+        quadratic::kind func;
+        std::string var;
+    } rows[] = {
+        {long_a, long_b, long_c, quadratic::Frc, "y"},            // two long roots, both positive
+        {long_a, long_b.substr(1), long_c, quadratic::Frc, "x"},  // both negative
+        {long_a, "0", "-" + long_c, quadratic::Frc, "змінна"},    // long √D, roots ±r
+        {"1", "-5", "6", quadratic::Dec, "x"},
+        {"2", "-4", "-6", quadratic::Frc, "x"},
+        {"1", "0", "-4", quadratic::Dec, "t"},
+        {"-1", "4", "-4", quadratic::Dec, "y"},   // one root
+        {"3", "0", "0", quadratic::Frc, "x"},     // a zero root
+        {"1", "1.50", "0", quadratic::Dec, "t"},  // a zero root beside -1.5
+        {"1", "0", "1", quadratic::Dec, "x"},     // none
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.a.substr(0, 20) + " " + row.b.substr(0, 20) + " " + row.c.substr(0, 20));
+        const auto found = quadratic::discriminant(row.a, row.b, row.c, row.func, true);
+        const auto& res = std::get<quadratic::solution>(found);
+        std::string apart = "prefix";
+        quadratic::append_res(apart, res, row.var);
+        if (!res.Xs.empty()) apart += "\n" + quadratic::to_multipliers(row.a, res.Xs, row.var) + "\n";
+        std::string at_once = "prefix";
+        quadratic::detail::append_answer(at_once, res, row.a, row.var);
+        EXPECT_EQ(at_once, apart);
     }
-    // The same texts with and without the kept ones.
-    std::string with, without;
-    quadratic::append_res(with, res, "y");
-    with += quadratic::to_multipliers(a, res.Xs, "y");
-    quadratic::solution bare{res.discr, res.Dsqrt, roots_only};
-    quadratic::append_res(without, bare, "y");
-    without += quadratic::to_multipliers(a, roots_only, "y");
-    EXPECT_EQ(with, without);
-
-    // A value changed in place, or replaced, is written anew; a copy keeps
-    // the text of the same value.
-    auto& first = std::get<rational>(res.Xs[0]);
-    const number copy = res.Xs[0];
-    first.value += 1;
-    EXPECT_EQ(quadratic::to_string(res.Xs[0]), text(first.value));
-    EXPECT_EQ(quadratic::to_string(copy), text(std::get<rational>(copy).value));
-    std::get<rational>(res.Xs[1]).value = mpq_class(-5, 2);
-    EXPECT_EQ(quadratic::to_multipliers("1", res.Xs), "(x - " + text(first.value) + ")(x + 5/2)");
 }
 
 }  // namespace

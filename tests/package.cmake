@@ -5,20 +5,39 @@ set(package_tests ${PROJECT_SOURCE_DIR}/tests/package)
 set(package_work ${CMAKE_CURRENT_BINARY_DIR}/package)
 
 add_test(NAME package.exports COMMAND bash ${package_tests}/exports.sh
-  $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include/quadratic/solver.hpp)
+  $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include/quadratic/solver.hpp QUADRATIC_${PROJECT_VERSION_MAJOR})
 
-add_test(NAME package.manual.groff COMMAND groff -k -ww -man -Tutf8 -z ${PROJECT_SOURCE_DIR}/package/quadratic.1)
+# The manual page as installed: its title line filled in by the build.
+set(manual_page ${PROJECT_BINARY_DIR}/package/quadratic.1)
+add_test(NAME package.manual.groff COMMAND groff -k -ww -man -Tutf8 -z ${manual_page})
 set_tests_properties(package.manual.groff PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+add_test(NAME package.manual.title COMMAND grep -qxF
+  ".TH QUADRATIC 1 \"${QUADRATIC_RELEASE_DATE}\" \"quadratic ${PROJECT_VERSION}\" \"Команди користувача\"" ${manual_page})
+if(NOT QUADRATIC_RELEASE_DATE MATCHES "^20[0-9][0-9]-[01][0-9]-[0-3][0-9]$")
+  message(FATAL_ERROR "QUADRATIC_RELEASE_DATE is no date (YYYY-MM-DD): ${QUADRATIC_RELEASE_DATE}")
+endif()
 if(TARGET quadratic)
-  add_test(NAME package.manual.examples COMMAND bash ${package_tests}/manual.sh
-    $<TARGET_FILE:quadratic> ${PROJECT_SOURCE_DIR}/package/quadratic.1)
+  add_test(NAME package.manual.examples COMMAND bash ${package_tests}/manual.sh $<TARGET_FILE:quadratic> ${manual_page})
 endif()
 
 # Building against the installed tree and packaging rebuild nothing of our
 # code, so the sanitizer build leaves them to the plain one.
 if(NOT QUADRATIC_SANITIZE)
+  # The binary interface against its stored description. The description
+  # is of a g++ build; clang's debug information differs in form.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_test(NAME package.abi COMMAND bash ${package_tests}/abi.sh $<TARGET_FILE:quadratic::solver>
+      ${PROJECT_SOURCE_DIR}/solver/abi)
+    set_tests_properties(package.abi PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
+
+  # The static archive in a user's -fvisibility=hidden shared object.
+  add_test(NAME package.static_exports COMMAND bash ${package_tests}/static_exports.sh
+    $<TARGET_FILE:quadratic::solver_static> $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include
+    ${package_work}/static_exports ${CMAKE_CXX_COMPILER})
+
   add_test(NAME package.consumer COMMAND bash ${package_tests}/consumer.sh
-    ${PROJECT_BINARY_DIR} ${package_work}/consumer ${CMAKE_CXX_COMPILER})
+    ${PROJECT_BINARY_DIR} ${package_work}/consumer ${CMAKE_CXX_COMPILER} ${CMAKE_INSTALL_PREFIX})
 
   # The Debian packages, built once in a build tree of their own (configured
   # as the README's package build) and then checked: by lintian, by their
@@ -29,7 +48,7 @@ if(NOT QUADRATIC_SANITIZE)
   set_tests_properties(package.deb.build PROPERTIES FIXTURES_SETUP deb PROCESSORS 2)
   add_test(NAME package.deb.lintian COMMAND bash ${package_tests}/deb_lintian.sh ${deb_work} ${PROJECT_SOURCE_DIR}/README.md)
   add_test(NAME package.deb.consumer COMMAND bash ${package_tests}/consumer.sh
-    ${deb_work}/root/usr ${package_work}/deb-consumer ${CMAKE_CXX_COMPILER})
+    ${deb_work}/root/usr ${package_work}/deb-consumer ${CMAKE_CXX_COMPILER} /usr)
   set_tests_properties(package.deb.lintian package.deb.consumer PROPERTIES FIXTURES_REQUIRED deb)
   if(TARGET quadratic)
     # The packaged program must answer as the one this build tests.

@@ -9,5 +9,5 @@ add_executable(fast_path_tests
   ${CMAKE_CURRENT_SOURCE_DIR}/long_rational_test.cpp
 )
 target_include_directories(fast_path_tests PRIVATE ${PROJECT_SOURCE_DIR}/solver/src)
-target_link_libraries(fast_path_tests PRIVATE quadratic::solver_static PkgConfig::MPFR GTest::gtest_main quadratic_warnings)
+target_link_libraries(fast_path_tests PRIVATE quadratic::solver_internal PkgConfig::MPFR GTest::gtest_main quadratic_warnings)
 gtest_discover_tests(fast_path_tests DISCOVERY_TIMEOUT 60)

@@ -3,7 +3,7 @@
 
 add_executable(differential_tests differential_test.cpp long_operand_test.cpp)
 target_include_directories(differential_tests PRIVATE ${PROJECT_SOURCE_DIR}/solver/src)
-target_link_libraries(differential_tests PRIVATE quadratic::solver_static PkgConfig::GMPXX PkgConfig::GMP
+target_link_libraries(differential_tests PRIVATE quadratic::solver_internal PkgConfig::GMPXX PkgConfig::GMP
   GTest::gtest_main quadratic_warnings)
 gtest_discover_tests(differential_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
@@ -17,7 +17,7 @@ foreach(target IN LISTS QUADRATIC_FUZZ_TARGETS)
   # g++ 12 at -O3 warns falsely about overlapping copies inside std::string's
   # concatenation (GCC bug 105651) in these targets' string building.
   target_compile_options(fuzz_replay_${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
-  target_link_libraries(fuzz_replay_${target} PRIVATE quadratic::console quadratic::solver_static PkgConfig::GMPXX
+  target_link_libraries(fuzz_replay_${target} PRIVATE quadratic::console quadratic::solver_internal PkgConfig::GMPXX
     PkgConfig::GMP quadratic_warnings)
   add_test(NAME fuzz_seeds.${target}
     COMMAND fuzz_replay_${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${target})

@@ -325,10 +325,6 @@ void append_integer(std::string& out, mpz_srcptr z) {
 }  // namespace
 
 void append_text(std::string& out, const rational& a) {
-    if (const kept_text* t = a.text.get(); t && mpq_equal(t->of.get_mpq_t(), a.value.get_mpq_t())) {
-        out += t->text;
-        return;
-    }
     mpz_srcptr num = mpq_numref(a.value.get_mpq_t());
     mpz_srcptr den = mpq_denref(a.value.get_mpq_t());
     if (mpz_size(num) <= 1 && mpz_size(den) <= 1) {
@@ -349,14 +345,6 @@ void append_text(std::string& out, const rational& a) {
         out += '/';
         append_integer(out, den);
     }
-}
-
-void keep_text(rational& a) {
-    a.text.reset();
-    auto kept = std::make_shared<kept_text>();
-    kept->of = a.value;
-    append_text(kept->text, a);
-    a.text = std::move(kept);
 }
 
 std::string to_text(const rational& a) {

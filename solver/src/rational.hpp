@@ -33,37 +33,9 @@ read_outcome try_read_rational(rational& r, std::string_view text, bool as_writt
 // Throws what read_rational throws for that outcome (not `read`).
 [[noreturn]] void throw_read_failure(std::string_view text, read_outcome outcome);
 
-}  // namespace quadratic::detail
-
-// The text form of a value, kept with the value it was written from.
-struct quadratic::kept_text {
-    mpq_class of;
-    std::string text;
-};
-
-namespace quadratic::detail {
-
-// "8", "-1", "-3/2". A value whose kept text is of its current value is
-// copied from that text.
+// "8", "-1", "-3/2".
 std::string to_text(const rational& a);
 void append_text(std::string& out, const rational& a);
-
-// Writes a's text once and keeps it in `a.text`.
-void keep_text(rational& a);
-
-// keep_text for each root of a solution record that the report and the
-// factored form both write, when it is long enough for the conversion to
-// outweigh the copy (numerator and denominator of more than
-// kept_text_limbs limbs together).
-inline constexpr std::size_t kept_text_limbs = 16;
-inline void keep_texts(solution& res) {
-    for (number& x : res.Xs) {
-        auto* r = std::get_if<rational>(&x);
-        if (!r) continue;
-        mpq_srcptr q = r->value.get_mpq_t();
-        if (mpz_size(mpq_numref(q)) + mpz_size(mpq_denref(q)) > kept_text_limbs) keep_text(*r);
-    }
-}
 
 // The correctly rounded (to nearest, ties to even) double of the value;
 // tiny values give subnormals or zero. Throws error(beyond_double) when the

@@ -126,7 +126,7 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
 // whose tables of call sites the unwinder reads quickly.
 
 // Dec: one step after another, as the working goes.
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res, bool,
+[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
                             const decimal*) {
     decimal a, b, c;
     if (!try_coefficient(ca, a)) return stop::unreadable_a;
@@ -174,10 +174,9 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
 }
 
 // Frc: the whole working in machine integers, or on GMP's rationals with
-// few gcds (rational.hpp). `full_output`: the record's roots will be
-// written twice, so a long one keeps its text.
+// few gcds (rational.hpp).
 [[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                            bool full_output, const rational*) {
+                            const rational*) {
     // A long "p/q" for a or c is read as written (machine-word values are
     // always reduced, as small_working needs).
     rational a, b, c;
@@ -195,7 +194,6 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
     if (detail::small_working(a, b, c, res)) return stop::none;
     res = solution{};
     if (!detail::long_working(a, b, c, res)) return stop::beyond_double;
-    if (full_output) detail::keep_texts(res);
     return stop::none;
 }
 
@@ -239,7 +237,7 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
         // The record is built where it is returned from: moving a GMP
         // rational allocates anew.
         std::variant<solution, roots> out(std::in_place_index<0>);
-        s = work(ca, cb, cc, std::get<0>(out), full_output, static_cast<T*>(nullptr));
+        s = work(ca, cb, cc, std::get<0>(out), static_cast<T*>(nullptr));
         if (s == stop::none) {
             if (!full_output) out = roots(std::move(std::get<0>(out).Xs));
             return out;

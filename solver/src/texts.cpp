@@ -1,4 +1,7 @@
-// Result texts: the display form, the report (append_res) and the factored form (to_multipliers).
+// Result texts: the display form, the report (append_res), the factored form (to_multipliers)
+// and the console's whole answer (append_answer).
+#include "texts.hpp"
+
 #include <ostream>
 
 #include "decimal.hpp"
@@ -48,7 +51,20 @@ std::string display(const number& n) {
     return s;
 }
 
-void append_res(std::string& out, const solution& res, std::string_view var) {
+namespace {
+
+// Where a root's display form stands in the text written so far.
+struct span {
+    std::size_t at = 0, size = 0;
+};
+
+// The report; each root's display form lands at `shown[i]`.
+void append_report(std::string& out, const solution& res, std::string_view var, span (&shown)[2]) {
+    const auto root = [&](std::size_t i) {
+        shown[i].at = out.size();
+        append_display(out, res.Xs[i]);
+        shown[i].size = out.size() - shown[i].at;
+    };
     out += "\nD = ";
     append_number(out, res.discr);
     out += "\n√D = ";
@@ -64,7 +80,7 @@ void append_res(std::string& out, const solution& res, std::string_view var) {
             break;
         case 1:
             out.append(var).append(" = ");
-            append_display(out, res.Xs[0]);
+            root(0);
             out += '\n';
             break;
         default:  // two: discriminant gives no more
@@ -72,11 +88,60 @@ void append_res(std::string& out, const solution& res, std::string_view var) {
                 out.append(var);
                 out += static_cast<char>('1' + i);
                 out.append(" = ");
-                append_display(out, res.Xs[i]);
+                root(i);
                 out += '\n';
             }
             break;
     }
+}
+
+// The factored form. With `shown`, each root's display form is copied from
+// where the report wrote it in `out` (without its minus sign), not converted
+// again: a long rational root takes far longer to convert than to copy.
+void append_factors(std::string& out, std::string_view a, const std::vector<number>& xs, std::string_view var,
+                    const span* shown = nullptr) {
+    if (a == "-1") {
+        out += '-';
+    } else if (a != "1") {
+        out.append(a);
+    }
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const int s = sign_of(xs[i]);
+        if (s == 0) {
+            out.append(var);
+            continue;
+        }
+        out += '(';
+        out.append(var).append(s > 0 ? " - " : " + ");
+        if (shown != nullptr) {
+            const std::size_t skip = s < 0 ? 1 : 0;
+            out.append(out, shown[i].at + skip, shown[i].size - skip);
+        } else {
+            append_display(out, xs[i], s < 0);
+        }
+        out += ')';
+    }
+    if (xs.size() == 1) out += "^2";
+}
+
+}  // namespace
+
+void append_res(std::string& out, const solution& res, std::string_view var) {
+    span shown[2];
+    append_report(out, res, var, shown);
+}
+
+void detail::append_answer(std::string& out, const solution& res, std::string_view a, std::string_view var) {
+    span shown[2];
+    append_report(out, res, var, shown);
+    if (res.Xs.empty()) return;
+    out += '\n';
+    // Room for the factored form first: it copies from `out` itself.
+    std::size_t factors = a.size() + 3 + res.Xs.size() * (var.size() + 5);
+    for (std::size_t i = 0; i < res.Xs.size(); ++i) factors += shown[i].size;
+    out.reserve(out.size() + factors + 1);
+    append_factors(out, a, res.Xs, var, shown);
+    out += '\n';
 }
 
 void print_res(const solution& res, std::string_view var, std::ostream& out) {
@@ -88,23 +153,7 @@ void print_res(const solution& res, std::string_view var, std::ostream& out) {
 std::string to_multipliers(std::string_view a, const std::vector<number>& xs, std::string_view var) {
     std::string out;
     out.reserve(a.size() + xs.size() * (var.size() + 40) + 3);
-    if (a == "-1") {
-        out += '-';
-    } else if (a != "1") {
-        out.append(a);
-    }
-    for (const number& x : xs) {
-        const int s = sign_of(x);
-        if (s == 0) {
-            out.append(var);
-            continue;
-        }
-        out += '(';
-        out.append(var).append(s > 0 ? " - " : " + ");
-        append_display(out, x, s < 0);
-        out += ')';
-    }
-    if (xs.size() == 1) out += "^2";
+    append_factors(out, a, xs, var);
     return out;
 }
 

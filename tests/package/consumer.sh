@@ -3,11 +3,13 @@
 # shared and the static target) and through pkg-config. Each must print the
 # expected text. The library is either a build tree, which is installed into
 # a scratch prefix first, or a prefix that holds it already (such as the
-# unpacked Debian packages' usr).
-# Usage: consumer.sh build-dir|prefix work-dir c++-compiler
+# unpacked Debian packages' usr). The pkg-config file must name the prefix
+# the tree is meant for (`declared-prefix`); pkg-config is told where it
+# really lies.
+# Usage: consumer.sh build-dir|prefix work-dir c++-compiler declared-prefix
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-from=$1 work=$2 cxx=$3
+from=$1 work=$2 cxx=$3 declared=$4
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -27,8 +29,11 @@ found=$(grep '^quadratic_DIR:' "$work/build/CMakeCache.txt" | cut -d= -f2)
 cmake --build "$work/build" -j 2
 
 pc=$(find "$prefix" -name quadratic.pc)
-flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs quadratic)
-libdir=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --variable=libdir quadratic)
+pc_prefix=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --variable=prefix quadratic)
+[[ $pc_prefix == "$declared" ]] || { echo "quadratic.pc: prefix=$pc_prefix, not $declared"; exit 1; }
+pkg_config() { PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --define-variable=prefix="$prefix" "$@"; }
+flags=$(pkg_config --cflags --libs quadratic)
+libdir=$(pkg_config --variable=libdir quadratic)
 # shellcheck disable=SC2086
 "$cxx" -std=c++17 -o "$work/consumer_pkgconfig" "$here/consumer/main.cpp" $flags -Wl,-rpath,"$libdir"
 

@@ -109,8 +109,11 @@ for package in libquadratic-solver1 libquadratic-solver-dev quadratic; do
 done
 
 # --- The program and its manual page --------------------------------------
-zcat "$root/usr/share/man/man1/quadratic.1.gz" | cmp -s - "$source/package/quadratic.1" ||
-  fail "the packaged manual page differs from package/quadratic.1"
+# The page as the build fills in its title line (the release's date and version).
+zcat "$root/usr/share/man/man1/quadratic.1.gz" | cmp -s - "$work/build/package/quadratic.1" ||
+  fail "the packaged manual page differs from package/quadratic.1 as configured"
+zcat "$root/usr/share/man/man1/quadratic.1.gz" | grep -qE '^\.TH QUADRATIC 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}" "quadratic [0-9.]+" ' ||
+  fail "the packaged manual page's title line has no date or version"
 input=$'1 -5 6\n2 -4 -6 -f\n1 2\n'
 cmp -s <("$program" <<<"$input") <("$root/usr/bin/quadratic" <<<"$input") ||
   fail "the packaged program answers differently from the built one"

@@ -2,13 +2,24 @@
 # Checks the shared library's dynamic symbol table: every function that the
 # header marks QUADRATIC_API is exported, and nothing else is: no internals of
 # quadratic::detail, no decNumber, no standard-library instantiations.
-# Usage: exports.sh libquadratic_solver.so solver.hpp
+# Every one carries the symbol version `node` (the version script's one node).
+# Usage: exports.sh libquadratic_solver.so solver.hpp node
 set -euo pipefail
-so=$1 header=$2
+so=$1 header=$2 node=$3
 
-demangled=$(nm -D --defined-only -C "$so" | cut -d' ' -f3-)
-mangled=$(nm -D --defined-only "$so" | cut -d' ' -f3-)
+# The symbols without their versions; the version definition itself (an
+# absolute symbol named after the node) is no symbol of the API.
+table=$(nm -D --defined-only "$so" | grep -v " A $node\$" | cut -d' ' -f3-)
+mangled=$(sed 's/@.*//' <<<"$table")
+demangled=$(c++filt <<<"$mangled")
 status=0
+
+unversioned=$(grep -v "@@$node\$" <<<"$table" || true)
+if [[ -n $unversioned ]]; then
+  echo "exported without the version $node:"
+  echo "$unversioned"
+  status=1
+fi
 
 stray=$(grep -Ev '^((typeinfo|typeinfo name|vtable) for )?quadratic::' <<<"$demangled" || true)
 stray+=$(grep -E 'quadratic::detail::' <<<"$demangled" || true)

@@ -21,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,19 +71,10 @@ private:
     std::size_t heap_bytes = 0;
 };
 
-// The text form of a long root together with the value it was written
-// from; defined in the library's sources (see `rational::text`).
-struct kept_text;
-
 // An exact rational number, always in lowest terms with a positive
 // denominator.
 struct rational {
     mpq_class value;
-    // The text form of a long root, written once by `discriminant` for a
-    // solution record, so that the report and the factored form both copy
-    // it rather than convert the value twice. It is used only while `value`
-    // still equals the value it was written from.
-    std::shared_ptr<const kept_text> text{};
 };
 
 // A working number: a value of one of the two kinds.
@@ -176,8 +166,8 @@ QUADRATIC_API std::variant<solution, roots> discriminant(coefficient a, coeffici
 // roots labelled with `var` ("x1 = 3", "x2 = 2"; one root as "x = -1"), or
 // "Немає коренів" when there is none. Every line ends in a newline.
 //
-//   print_res(discriminant("1", "-5", "6", Dec, true)) writes
-//       "\nD = 1\n√D = 1\nx1 = 3\nx2 = 2\n"
+//   print_res(std::get<solution>(discriminant("1", "-5", "6", Dec, true)))
+//       writes "\nD = 1\n√D = 1\nx1 = 3\nx2 = 2\n"
 QUADRATIC_API void print_res(const solution& res, std::string_view var = "x");
 QUADRATIC_API void print_res(const solution& res, std::string_view var, std::ostream& out);
 
@@ -189,11 +179,11 @@ QUADRATIC_API void append_res(std::string& out, const solution& res, std::string
 // and the roots: "(x - r)" for a positive root, "(x + |r|)" for a negative
 // one, "x" for a zero root, and "^2" after a single root.
 //
-//   to_multipliers("1", {3.0, 2.0})   → "(x - 3)(x - 2)"
-//   to_multipliers("2", {3, -1})      → "2(x - 3)(x + 1)"
-//   to_multipliers("-1", {2})         → "-(x - 2)^2"
-//   to_multipliers("3", {0})          → "3x^2"
-//   to_multipliers("1/2", {2, 1}, "t") → "1/2(t - 2)(t - 1)"
+//   to_multipliers("1", std::get<roots>(discriminant("1", "-5", "6")))                 → "(x - 3)(x - 2)"
+//   to_multipliers("2", std::get<roots>(discriminant("2", "-4", "-6", Frc)))           → "2(x - 3)(x + 1)"
+//   to_multipliers("-1", std::get<roots>(discriminant("-1", "4", "-4")))               → "-(x - 2)^2"
+//   to_multipliers("3", std::get<roots>(discriminant("3", "0", "0")))                  → "3x^2"
+//   to_multipliers("1/2", std::get<roots>(discriminant("1/2", "-3/2", "1", Frc)), "t") → "1/2(t - 2)(t - 1)"
 QUADRATIC_API std::string to_multipliers(std::string_view a, const std::vector<number>& xs, std::string_view var = "x");
 // The same with a working number as the first coefficient, taken by its text form.
 QUADRATIC_API std::string to_multipliers(const number& a, const std::vector<number>& xs, std::string_view var = "x");
@@ -214,8 +204,7 @@ enum class failure : unsigned char {
 
 // The one exception type of the library and the program.
 struct QUADRATIC_API error : std::runtime_error {
-    error(failure what_failed, const std::string& description)
-        : std::runtime_error(description), what_failed(what_failed) {}
+    error(failure failed, const std::string& description) : std::runtime_error(description), what_failed(failed) {}
     failure what_failed;
 };
 
