@@ -26,7 +26,7 @@ if(NOT QUADRATIC_SANITIZE)
   # FetchContent), with only the library's dependencies to be found.
   add_test(NAME package.subproject COMMAND bash ${package_tests}/subproject.sh
     ${PROJECT_SOURCE_DIR} ${package_work}/subproject ${CMAKE_CXX_COMPILER})
-  set_tests_properties(package.subproject PROPERTIES SKIP_RETURN_CODE 77 PROCESSORS 2)
+  set_tests_properties(package.subproject PROPERTIES PROCESSORS 2)
 
   # The source package and the Debian packages, built once from the tree
   # (scripts/source-package) and then checked: by lintian, by their
