@@ -92,7 +92,7 @@ expect_files "$prog" $(doc quadratic) usr/bin/quadratic usr/share/man/man1/quadr
 soname=$(readelf -d "$root/$libdir/libquadratic_solver.so.1.10.2" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [[ $soname == libquadratic_solver.so.1 ]] || fail "SONAME: $soname"
 # The symbols file lists exactly what the library exports.
-diff -u <(dpkg-deb -I "$lib" symbols | sed -n 's/^ \([^ ]*\)@Base .*/\1/p' | sort) \
+diff -u <(dpkg-deb -I "$lib" symbols | sed -n 's/^ \([^ @]*\)@[^ ]* .*/\1/p' | sort) \
   <(nm -D --defined-only "$root/$libdir/libquadratic_solver.so.1.10.2" | awk '{ print $3 }' | sort) >"$work/symbols.diff" ||
   fail "the symbols file and the library's exports differ:"$'\n'"$(cat "$work/symbols.diff")"
 
