@@ -8,7 +8,6 @@
 #include <variant>
 
 #include "quadratic/solver.hpp"
-#include "texts.hpp"
 #include "utf8.hpp"
 
 namespace quadratic::console {
@@ -129,7 +128,7 @@ void handle(std::string_view line, std::string& out) {
 
     auto result = discriminant(a, b, c, frac, true);
     const solution& ans = std::get<solution>(result);
-    detail::append_answer(out, ans, a, variable);
+    append_answer(out, ans, a, variable);
 }
 
 // A failure's description as one line: never empty, never broken.

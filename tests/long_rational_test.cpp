@@ -16,7 +16,6 @@
 #include "quadratic/solver.hpp"
 #include "rational.hpp"
 #include "seeded.hpp"
-#include "texts.hpp"
 
 namespace {
 
@@ -281,7 +280,7 @@ TEST(LongRational, AnswerAtOnceReadsAsReportAndFactoredForm) {
         quadratic::append_res(apart, res, row.var);
         if (!res.Xs.empty()) apart += "\n" + quadratic::to_multipliers(row.a, res.Xs, row.var) + "\n";
         std::string at_once = "prefix";
-        quadratic::detail::append_answer(at_once, res, row.a, row.var);
+        quadratic::append_answer(at_once, res, row.a, row.var);
         EXPECT_EQ(at_once, apart);
     }
 }

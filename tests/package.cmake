@@ -36,26 +36,40 @@ if(NOT QUADRATIC_SANITIZE)
     $<TARGET_FILE:quadratic::solver_static> $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include
     ${package_work}/static_exports ${CMAKE_CXX_COMPILER})
 
-  add_test(NAME package.consumer COMMAND bash ${package_tests}/consumer.sh
-    ${PROJECT_BINARY_DIR} ${package_work}/consumer ${CMAKE_CXX_COMPILER} ${CMAKE_INSTALL_PREFIX})
+  if(QUADRATIC_INSTALL)
+    add_test(NAME package.consumer COMMAND bash ${package_tests}/consumer.sh
+      ${PROJECT_BINARY_DIR} ${package_work}/consumer ${CMAKE_CXX_COMPILER} ${CMAKE_INSTALL_PREFIX})
+  endif()
 
-  # The Debian packages, built once in a build tree of their own (configured
-  # as the README's package build) and then checked: by lintian, by their
-  # contents, and by building programs against the unpacked -dev package.
+  # The library as another project's subproject (add_subdirectory and
+  # FetchContent), with only the library's dependencies to be found.
+  add_test(NAME package.subproject COMMAND bash ${package_tests}/subproject.sh
+    ${PROJECT_SOURCE_DIR} ${package_work}/subproject ${CMAKE_CXX_COMPILER})
+  set_tests_properties(package.subproject PROPERTIES PROCESSORS 2)
+
+  # The source package and the Debian packages, built once from the tree
+  # (scripts/source-package) and then checked: by lintian, by their
+  # contents, by building programs against the unpacked -dev package, by a
+  # second build that must give the same bytes, and by their autopkgtest
+  # tests with the packages installed for real (then purged; run alone, as
+  # nothing else may see the installed files).
   set(deb_work ${package_work}/deb)
-  add_test(NAME package.deb.build COMMAND bash ${package_tests}/deb_build.sh
-    ${PROJECT_SOURCE_DIR} ${deb_work} ${CMAKE_CXX_COMPILER})
-  set_tests_properties(package.deb.build PROPERTIES FIXTURES_SETUP deb PROCESSORS 2)
+  add_test(NAME package.deb.build COMMAND bash ${package_tests}/deb_build.sh ${PROJECT_SOURCE_DIR} ${deb_work})
+  set_tests_properties(package.deb.build PROPERTIES FIXTURES_SETUP deb PROCESSORS 2 TIMEOUT 900)
   add_test(NAME package.deb.lintian COMMAND bash ${package_tests}/deb_lintian.sh ${deb_work} ${PROJECT_SOURCE_DIR}/README.md)
   add_test(NAME package.deb.consumer COMMAND bash ${package_tests}/consumer.sh
     ${deb_work}/root/usr ${package_work}/deb-consumer ${CMAKE_CXX_COMPILER} /usr)
-  set_tests_properties(package.deb.lintian package.deb.consumer PROPERTIES FIXTURES_REQUIRED deb)
-  if(TARGET quadratic)
-    # The packaged program must answer as the one this build tests.
-    add_test(NAME package.deb.contents COMMAND bash ${package_tests}/deb.sh
-      ${deb_work} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quadratic>)
-    set_tests_properties(package.deb.contents PROPERTIES FIXTURES_REQUIRED deb)
-  endif()
+  add_test(NAME package.deb.reproducible COMMAND bash ${package_tests}/deb_reproducible.sh
+    ${PROJECT_SOURCE_DIR} ${deb_work})
+  add_test(NAME package.deb.autopkgtest COMMAND bash ${package_tests}/deb_autopkgtest.sh ${deb_work})
+  set_tests_properties(package.deb.lintian package.deb.consumer package.deb.reproducible package.deb.autopkgtest
+    PROPERTIES FIXTURES_REQUIRED deb)
+  set_tests_properties(package.deb.reproducible PROPERTIES PROCESSORS 2 TIMEOUT 900)
+  set_tests_properties(package.deb.autopkgtest PROPERTIES RUN_SERIAL ON SKIP_RETURN_CODE 77 TIMEOUT 900)
+  # The packaged program must answer as the one this build tests.
+  add_test(NAME package.deb.contents COMMAND bash ${package_tests}/deb.sh
+    ${deb_work} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quadratic>)
+  set_tests_properties(package.deb.contents PROPERTIES FIXTURES_REQUIRED deb)
 endif()
 
 # The README's API examples, built into one program whose output must match

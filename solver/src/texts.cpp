@@ -1,7 +1,5 @@
 // Result texts: the display form, the report (append_res), the factored form (to_multipliers)
 // and the console's whole answer (append_answer).
-#include "texts.hpp"
-
 #include <ostream>
 
 #include "decimal.hpp"
@@ -131,7 +129,7 @@ void append_res(std::string& out, const solution& res, std::string_view var) {
     append_report(out, res, var, shown);
 }
 
-void detail::append_answer(std::string& out, const solution& res, std::string_view a, std::string_view var) {
+void append_answer(std::string& out, const solution& res, std::string_view a, std::string_view var) {
     span shown[2];
     append_report(out, res, var, shown);
     if (res.Xs.empty()) return;

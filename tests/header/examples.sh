@@ -5,6 +5,7 @@
 # by what it gives:
 #   → "text"            the call's value is that text
 #   writes "text"       the call writes that text to standard output
+#   appends "text"      the call appends that text to the string `out`
 #   → solution{…}       the record's texts: D, √D ("√D empty" when there is
 #   → roots{…}          none) and the roots, as to_string writes them
 # Any other example is compiled only. The program prints every example that
@@ -60,6 +61,8 @@ PRELUDE
       } else if (result ~ /^writes "/) {
         printf "    {\n        std::ostringstream out;\n        auto* was = std::cout.rdbuf(out.rdbuf());\n"
         printf "        %s;\n        std::cout.rdbuf(was);\n        check(out.str(), %s, %d);\n    }\n", call, substr(result, 8), line
+      } else if (result ~ /^appends "/) {
+        printf "    {\n        std::string out;\n        %s;\n        check(out, %s, %d);\n    }\n", call, substr(result, 9), line
       } else if (result ~ /^→ (solution|roots)\{/) {
         printf "    check(described(%s), \"%s\", %d);\n", call, substr(result, 5), line
       } else {
@@ -70,7 +73,7 @@ PRELUDE
     pending != "" {
       rest = $0
       sub(/^\/\/ +/, "", rest)
-      if ($0 ~ /^\/\/ +(→|writes) /) { emit(pending, rest, at); pending = ""; next }
+      if ($0 ~ /^\/\/ +(→|writes|appends) /) { emit(pending, rest, at); pending = ""; next }
       emit(pending, "", at); pending = ""
     }
     /^\/\/   [a-z_]+\(/ && !/^\/\/   (Dec|Frc):/ {

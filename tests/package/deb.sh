@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
 # Checks the Debian packages that deb_build.sh made: names, versions and
-# dependencies, control files (the shared library's ldconfig trigger and
-# shlibs file, no maintainer scripts), the files of each package, the
-# copyright files and changelogs, the program and manual page unpacked into
-# the scratch root, and that apt could install the three on a machine that
-# has none of their dependencies yet (this needs apt's package lists).
+# fields, dependencies, control files (the shared library's ldconfig
+# trigger, shlibs and symbols files, no maintainer scripts), the files of
+# each package, the copyright files and changelogs, the program (linked to
+# the shared library and the system's C++ runtime) and manual page unpacked
+# into the scratch root, and that apt could install the three on a machine
+# that has none of their dependencies yet (this needs apt's package lists).
 # Nothing is installed into the system.
 # Usage: deb.sh work-dir source-dir quadratic
 set -euo pipefail
 work=$(realpath "$1") source=$2 program=$3
-version=1.10.2-001
+version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 root=$work/root
 status=0
 fail() { echo "$*"; status=1; }
 
-lib=$work/debs/libquadratic-solver1_${version}_$arch.deb
-dev=$work/debs/libquadratic-solver-dev_${version}_$arch.deb
-prog=$work/debs/quadratic_${version}_$arch.deb
-for deb in "$lib" "$dev" "$prog"; do
-  [[ -f $deb ]] || { echo "missing: $deb (found: $(ls "$work/debs"))"; exit 1; }
+debs=$work/a
+lib=$debs/libquadratic-solver1_${version}_$arch.deb
+dev=$debs/libquadratic-solver-dev_${version}_$arch.deb
+prog=$debs/quadratic_${version}_$arch.deb
+for deb in "$lib" "$dev" "$prog" "$debs/libquadratic-solver1-dbgsym_${version}_$arch.deb" \
+  "$debs/quadratic-dbgsym_${version}_$arch.deb"; do
+  [[ -f $deb ]] || { echo "missing: $deb (found: $(ls "$debs"))"; exit 1; }
 done
-(($(find "$work/debs" -name '*.deb' | wc -l) == 3)) || fail "more packages than three: $(ls "$work/debs")"
+(($(find "$debs" -name '*.deb' | wc -l) == 5)) || fail "other packages than three and two -dbgsym: $(ls "$debs")"
+
+# The packages' version is the library's VERSION text.
+grep -qF "VERSION = \"$version\"" "$source/solver/include/quadratic/solver.hpp" ||
+  fail "debian/changelog's version $version is not solver.hpp's VERSION"
 
 # --- Control fields -------------------------------------------------------
 field() { dpkg-deb -f "$1" "$2"; }
@@ -44,18 +51,21 @@ for dependency in libgmp10 libmpfr6 libstdc++6 libc6; do has_depends "$lib" "$de
 for dependency in "libquadratic-solver1 (= $version)" libgmp-dev libmpfr-dev pkg-config; do
   has_depends "$dev" "$dependency"
 done
-for dependency in libgmp10 libmpfr6 libedit2 libc6; do has_depends "$prog" "$dependency"; done
-# The program carries the C++ runtime itself, as its copyright file says.
-[[ ", $(field "$prog" Depends)," != *" libstdc++6 "* ]] ||
-  fail "quadratic depends on libstdc++6: the copyright file says the C++ runtime is linked statically"
+for dependency in libquadratic-solver1 libgmp10 libedit2 libstdc++6 libc6; do has_depends "$prog" "$dependency"; done
+for deb in "$lib" "$dev"; do
+  [[ $(field "$deb" Multi-Arch) == same ]] || fail "$(basename "$deb"): Multi-Arch $(field "$deb" Multi-Arch)"
+  [[ $(field "$deb" Built-Using) == "$(dpkg-query -W -f='${source:Package} (= ${source:Version})' libdfp-dev)" ]] ||
+    fail "$(basename "$deb"): Built-Using $(field "$deb" Built-Using), not decNumber's source package"
+done
+[[ -z $(field "$prog" Built-Using) ]] || fail "quadratic: Built-Using $(field "$prog" Built-Using), but it holds no decNumber"
 
 # --- Control files --------------------------------------------------------
 control_files() { dpkg-deb --ctrl-tarfile "$1" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' '; }
-[[ $(control_files "$lib") == "control md5sums shlibs triggers " ]] || fail "libquadratic-solver1 control files: $(control_files "$lib")"
+[[ $(control_files "$lib") == "control md5sums shlibs symbols triggers " ]] || fail "libquadratic-solver1 control files: $(control_files "$lib")"
 for deb in "$dev" "$prog"; do
   [[ $(control_files "$deb") == "control md5sums " ]] || fail "$(basename "$deb") control files: $(control_files "$deb")"
 done
-[[ $(dpkg-deb -I "$lib" triggers) == "activate-noawait ldconfig" ]] || fail "triggers: $(dpkg-deb -I "$lib" triggers)"
+[[ $(dpkg-deb -I "$lib" triggers | grep -v '^#') == "activate-noawait ldconfig" ]] || fail "triggers: $(dpkg-deb -I "$lib" triggers)"
 [[ $(dpkg-deb -I "$lib" shlibs) == "libquadratic_solver 1 libquadratic-solver1 (>= 1.10.2)" ]] ||
   fail "shlibs: $(dpkg-deb -I "$lib" shlibs)"
 
@@ -76,47 +86,61 @@ expect_files "$lib" $(doc libquadratic-solver1) "$libdir/libquadratic_solver.so.
 expect_files "$dev" $(doc libquadratic-solver-dev) usr/include/quadratic/solver.hpp "$libdir/libquadratic_solver.a" \
   "$libdir/libquadratic_solver.so -> libquadratic_solver.so.1" "$libdir/pkgconfig/quadratic.pc" \
   "$libdir/cmake/quadratic/quadratic-config.cmake" "$libdir/cmake/quadratic/quadratic-config-version.cmake" \
-  "$libdir/cmake/quadratic/quadratic-targets.cmake" "$libdir/cmake/quadratic/quadratic-targets-release.cmake"
+  "$libdir/cmake/quadratic/quadratic-targets.cmake" "$libdir/cmake/quadratic/quadratic-targets-none.cmake"
 # shellcheck disable=SC2046
 expect_files "$prog" $(doc quadratic) usr/bin/quadratic usr/share/man/man1/quadratic.1.gz
 soname=$(readelf -d "$root/$libdir/libquadratic_solver.so.1.10.2" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [[ $soname == libquadratic_solver.so.1 ]] || fail "SONAME: $soname"
+# The symbols file lists exactly what the library exports.
+diff -u <(dpkg-deb -I "$lib" symbols | sed -n 's/^ \([^ @]*\)@[^ ]* .*/\1/p' | sort) \
+  <(nm -D --defined-only "$root/$libdir/libquadratic_solver.so.1.10.2" | awk '{ sub(/@.*/, "", $3); print $3 }' | sort) >"$work/symbols.diff" ||
+  fail "the symbols file and the library's exports differ:"$'\n'"$(cat "$work/symbols.diff")"
 
 # --- Copyright files and changelogs ---------------------------------------
 for package in libquadratic-solver1 libquadratic-solver-dev quadratic; do
   copyright=$root/usr/share/doc/$package/copyright
   [[ $(head -n 1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
     fail "$package: copyright is not in the machine-readable format"
-  for text in "Copyright: 2026 the quadratic authors" "License: Expat" "Files: libdecnumber/*" \
-    "License: GPL-3+ with GCC-exception-3.1" " GCC RUNTIME LIBRARY EXCEPTION" " 2. No Weakening of GCC Copyleft." \
-    "License: LGPL-3+ or GPL-2+" "/usr/share/common-licenses/GPL-3"; do
-    grep -qF -- "$text" "$copyright" || fail "$package: copyright lacks \"$text\""
-  done
+  cmp -s "$copyright" "$source/debian/copyright" || fail "$package: copyright is not debian/copyright"
   # The license text is the one in LICENSE.
   diff <(sed -n '/^Permission is hereby/,$p' "$source/LICENSE" | sed 's/^$/./') \
     <(sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed -n '/^ Permission is hereby/,/^$/p' | sed '/^$/d; s/^ //') \
     >/dev/null || fail "$package: the Expat text differs from LICENSE"
-  if [[ $package == quadratic ]]; then
-    for text in "Files: libstdc++-v3/* libgcc/*" "Files: libedit/*" "License: BSD-3-clause"; do
-      grep -qxF -- "$text" "$copyright" || fail "$package: copyright lacks \"$text\""
-    done
-  else
-    ! grep -qE '^Files: (libedit|libstdc)' "$copyright" || fail "$package: copyright covers what only the program holds"
-  fi
   changelog=$root/usr/share/doc/$package/changelog.Debian.gz
-  [[ $(zcat "$changelog" | sed -n 1p) == "quadratic ($version) unstable; urgency=medium" ]] ||
+  [[ $(zcat "$changelog") == "$(cat "$source/debian/changelog")" ]] ||
     fail "$package: changelog starts with $(zcat "$changelog" | sed -n 1p)"
 done
 
 # --- The program and its manual page --------------------------------------
-# The page as the build fills in its title line (the release's date and version).
-zcat "$root/usr/share/man/man1/quadratic.1.gz" | cmp -s - "$work/build/package/quadratic.1" ||
-  fail "the packaged manual page differs from package/quadratic.1 as configured"
+# The page as in the tree, but for its title line, which the build fills in
+# with the release's date and version.
+zcat "$root/usr/share/man/man1/quadratic.1.gz" | sed '/^\.TH /d' | cmp -s - <(sed '/^\.TH /d' "$source/package/quadratic.1") ||
+  fail "the packaged manual page differs from package/quadratic.1"
 zcat "$root/usr/share/man/man1/quadratic.1.gz" | grep -qE '^\.TH QUADRATIC 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}" "quadratic [0-9.]+" ' ||
   fail "the packaged manual page's title line has no date or version"
+# The packaged program uses the packaged shared library and the system's C++
+# runtime, and carries no copy of the solver or decNumber.
+needed=$(readelf -d "$root/usr/bin/quadratic" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+for so in libquadratic_solver.so.1 libstdc++.so.6 libgcc_s.so.1; do
+  [[ " $needed" == *" $so "* ]] || fail "usr/bin/quadratic does not load $so: $needed"
+done
+nm -D --undefined-only "$root/usr/bin/quadratic" | grep -q ' _ZN9quadratic12discriminant' ||
+  fail "usr/bin/quadratic does not take discriminant from the shared library"
+# Its full symbol table (in its -dbgsym package) defines none of the
+# library's, decNumber's or the C++ runtime's functions (the templates it
+# instantiates itself aside).
+rm -rf "$work/dbgsym"
+dpkg-deb -x "$debs/quadratic-dbgsym_${version}_$arch.deb" "$work/dbgsym"
+debug=$(find "$work/dbgsym/usr/lib/debug" -name '*.debug')
+(($(nm --defined-only "$debug" | wc -l) > 20)) || fail "quadratic-dbgsym has no symbol table: $debug"
+strays=$(nm --defined-only "$debug" | awk '{ print $3 }' |
+  grep -E '^(_ZN9quadratic(12discriminant|9print_res|14to_multipliers).*|dec(Number|Context).*|__cxa_throw|__gxx_personality_v0|_Znwm|_ZSt9terminatev|_Unwind_RaiseException)$' | head || true)
+[[ -z $strays ]] || fail "usr/bin/quadratic carries copies of the library or the runtime: $strays"
 input=$'1 -5 6\n2 -4 -6 -f\n1 2\n'
-cmp -s <("$program" <<<"$input") <("$root/usr/bin/quadratic" <<<"$input") ||
+cmp -s <("$program" <<<"$input") <(LD_LIBRARY_PATH=$root/$libdir "$root/usr/bin/quadratic" <<<"$input") ||
   fail "the packaged program answers differently from the built one"
+ldd_lib=$(LD_LIBRARY_PATH=$root/$libdir ldd "$root/usr/bin/quadratic" | grep 'libquadratic_solver\.so\.1 ' || true)
+[[ $ldd_lib == *"$root/$libdir/libquadratic_solver.so.1 "* ]] || fail "the packaged program loads another library: $ldd_lib"
 
 # --- apt on a clean machine -----------------------------------------------
 if compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then

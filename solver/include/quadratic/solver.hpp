@@ -174,6 +174,15 @@ QUADRATIC_API void print_res(const solution& res, std::string_view var, std::ost
 // Appends the report that print_res writes to `out`.
 QUADRATIC_API void append_res(std::string& out, const solution& res, std::string_view var = "x");
 
+// Appends the whole answer to one equation, as the program writes it: the
+// report (append_res) and, when there is a root, an empty line, the factored
+// form built from the first coefficient's text `a` (to_multipliers) and a
+// newline. Each root is written as text once, however long.
+//
+//   append_answer(out, std::get<solution>(discriminant("2", "-4", "-6", Frc, true)), "2")
+//       appends "\nD = 64\n√D = 8\nx1 = 3\nx2 = -1\n\n2(x - 3)(x + 1)\n"
+QUADRATIC_API void append_answer(std::string& out, const solution& res, std::string_view a, std::string_view var = "x");
+
 // Builds the factored form from the first coefficient's text `a` (used as
 // typed, except that exactly "1" gives nothing and exactly "-1" gives "-")
 // and the roots: "(x - r)" for a positive root, "(x + |r|)" for a negative
