@@ -256,6 +256,7 @@ TEST(LongRational, AnswerAtOnceReadsAsReportAndFactoredForm) {
     std::string long_b = "-";
     long_b.append(400, '5').append("/").append(399, '1').append("3");                      // -50…
     const std::string long_c = std::string(300, '2') + "/" + std::string(300, '9') + "1";  // 0.22…
+    const std::string minus_long_c = std::string("-").append(long_c);
     const struct {
         std::string a, b, c;
         quadratic::kind func;
@@ -263,7 +264,7 @@ TEST(LongRational, AnswerAtOnceReadsAsReportAndFactoredForm) {
     } rows[] = {
         {long_a, long_b, long_c, quadratic::Frc, "y"},            // two long roots, both positive
         {long_a, long_b.substr(1), long_c, quadratic::Frc, "x"},  // both negative
-        {long_a, "0", "-" + long_c, quadratic::Frc, "змінна"},    // long √D, roots ±r
+        {long_a, "0", minus_long_c, quadratic::Frc, "змінна"},    // long √D, roots ±r
         {"1", "-5", "6", quadratic::Dec, "x"},
         {"2", "-4", "-6", quadratic::Frc, "x"},
         {"1", "0", "-4", quadratic::Dec, "t"},
@@ -278,7 +279,7 @@ TEST(LongRational, AnswerAtOnceReadsAsReportAndFactoredForm) {
         const auto& res = std::get<quadratic::solution>(found);
         std::string apart = "prefix";
         quadratic::append_res(apart, res, row.var);
-        if (!res.Xs.empty()) apart += "\n" + quadratic::to_multipliers(row.a, res.Xs, row.var) + "\n";
+        if (!res.Xs.empty()) apart.append("\n").append(quadratic::to_multipliers(row.a, res.Xs, row.var)).append("\n");
         std::string at_once = "prefix";
         quadratic::append_answer(at_once, res, row.a, row.var);
         EXPECT_EQ(at_once, apart);
