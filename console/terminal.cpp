@@ -519,6 +519,7 @@ extern "C" unsigned char accept_line(EditLine* el, int) {
     const layout end = lay_out(text_of(line), static_cast<std::size_t>(r.drawn_width > 0 ? r.drawn_width : 80));
     if (end.col != 0 || end.row == 0) std::fputs("\r\n", stdout);
     std::fflush(stdout);
+    el_winsertstr(el, L"\n");  // as libedit's own newline ends the line it returns
     return CC_NEWLINE;
 }
 
@@ -589,6 +590,11 @@ void run_terminal() {
     int margins = 0;
     if (el_get(el, EL_GETTC, "am", &margins, static_cast<void*>(nullptr)) == 0 && margins != 0)
         el_set(el, EL_SETTC, "xn", "yes", static_cast<const char*>(nullptr));
+    // Between lines, while a line is answered, libedit gives the terminal
+    // its usual modes, but without echo: the rest of a paste, or keys typed
+    // ahead, are drawn by libedit with the next prompt, not echoed among
+    // the answer's lines.
+    el_set(el, EL_SETTY, "-x", "-echo", static_cast<const char*>(nullptr));
     el_set(el, EL_ADDFN, "end-or-delete", "End of input on an empty line, else delete the next character",
            end_or_delete);
     el_set(el, EL_ADDFN, "accept-line", "Enter the line", accept_line);
