@@ -475,15 +475,117 @@ line ': 1 -5'
 signal QUIT
 ends 131
 
-row suspend shell
+row suspend shell xterm-256color vt100 ansi linux
 type 'stty -g >modes.before'
 keys Enter
 line '$' 2
 type '../q'
 keys Enter
 line ':' 2
-type '1 -5 6'
-line ': 1 -5 6'
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ'
+line 'DEFGHIJ'
+keys C-a Right Right Right Right Right Right Right Right Right
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC' 11
+keys C-z
+shows 'Stopped'
+line '$' 2
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIJ
+[1]+  Stopped                 ../q
+$
+end
+type 'stty -g >modes.tmp && mv modes.tmp modes.stopped'
+keys Enter
+stopped_modes
+line '$' 2
+type 'fg'
+keys Enter
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC' 11
+keys BSpace
+line ': 1 -5 6 acdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCD' 10
+keys Left
+line ': 1 -5 6 acdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCD' 9
+type 'Q'
+line ': 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC' 10
+keys End BSpace
+line 'DEFGHI'
+type 'Z'
+line 'DEFGHIZ'
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIJ
+[1]+  Stopped                 ../q
+$ stty -g >modes.tmp && mv modes.tmp modes.stopped
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIZ
+end
+keys Enter
+shows 'D = 1'
+line ':' 2
+keys C-d
+line '$' 2
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIJ
+[1]+  Stopped                 ../q
+$ stty -g >modes.tmp && mv modes.tmp modes.stopped
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIZ
+
+D = 1
+√D = 1
+QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIZ1
+= 3
+QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIZ2
+= 2
+
+(QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIZ
+- 3)(QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFG
+HIZ - 2)
+:
+$
+end
+type "$record_end"
+keys Enter
+ends 0
+
+row suspend-short-line shell dumb
+type 'stty -g >modes.before'
+keys Enter
+line '$' 2
+type '../q'
+keys Enter
+line ':' 2
+type '1 -5 6 xw'
+line ': 1 -5 6 xw'
+keys Left
+line ': 1 -5 6 xw' 10
 keys C-z
 shows 'Stopped'
 line '$' 2
@@ -493,39 +595,267 @@ stopped_modes
 line '$' 2
 type 'fg'
 keys Enter
-shows ': 1 -5 6' 2
-line ': 1 -5 6'
-type ' y'
-line ': 1 -5 6 y'
+shows ': 1 -5 6 xw' 2
+line ': 1 -5 6 xw' 10
+keys BSpace
+line ': 1 -5 6 w' 9
+type 'y'
+line ': 1 -5 6 yw' 10
+keys Left
+line ': 1 -5 6 yw' 9
+type 'z'
 keys Enter
-shows '(y - 3)(y - 2)'
+shows '(zyw - 3)(zyw - 2)'
 line ':' 2
 keys C-d
 line '$' 2
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 xw
+[1]+  Stopped                 ../q
+$ stty -g >modes.tmp && mv modes.tmp modes.stopped
+$ fg
+../q
+: 1 -5 6 zyw
+
+D = 1
+√D = 1
+zyw1 = 3
+zyw2 = 2
+
+(zyw - 3)(zyw - 2)
+:
+$
+end
 type "$record_end"
 keys Enter
 ends 0
 
-row resize program xterm-256color xterm
+row resize program xterm-256color xterm vt100 ansi linux
 type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij'
 line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij'
-resize 30
 keys C-a
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij' 2
+resize 30
 line ': 1 -5 6 abcdefghijklmnopqrstu' 2
+screen
+Ввід:
+            a b c [змінна] [-f
+ (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstu
+vwxyzABCDEFGHIJKLMNOPQRSTUVWXY
+Z0123456789abcdefghij
+end
 type 'X'
 line ': X1 -5 6 abcdefghijklmnopqrst' 3
 keys C-e
 line 'YZ0123456789abcdefghij'
+keys BSpace Left
+line 'YZ0123456789abcdefghi' 20
 type 'Y'
-line 'YZ0123456789abcdefghijY'
+line 'YZ0123456789abcdefghYi' 21
+resize 45
+line 'JKLMNOPQRSTUVWXYZ0123456789abcdefghYi' 36
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних
+ дробів)]
+
+            [] - опціонально
+
+: X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHI
+JKLMNOPQRSTUVWXYZ0123456789abcdefghYi
+end
+keys Right BSpace Left Left
+line 'JKLMNOPQRSTUVWXYZ0123456789abcdefghY' 34
 resize 100
-line ': X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY'
-keys C-a
-line ': X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY' 2
-keys C-d
-line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY' 2
+line ': X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY' 79
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY
+end
+keys C-a C-d
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY' 2
 keys Enter
-shows 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY1 = 3'
+shows '(abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY - 3)'
+line ':' 2
+keys C-d
+ends 0
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY
+
+D = 1
+√D = 1
+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY1 = 3
+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY2 = 2
+
+(abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY - 3)(abcdefghijklmnopqrstuv
+wxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY - 2)
+:
+end
+
+row tab-resize program xterm-256color vt100 ansi
+type '1'
+keys Tab
+type '-5'
+keys Tab
+type '6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij'
+keys Tab
+type 'k'
+line ': 1     -5      6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij      k'
+resize 30
+line '        k' 9
+screen
+Ввід:
+            a b c [змінна] [-f
+ (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1     -5      6 abcdefghijkl
+mnopqrstuvwxyzABCDEFGHIJKLMNOP
+QRSTUVWXYZ0123456789abcdefghij
+        k
+end
+keys C-a
+line ': 1     -5      6 abcdefghijkl' 2
+resize 37
+line ': 1     -5      6 abcdefghijklmnopqrs' 2
+screen
+Ввід:
+            a b c [змінна] [-f (для з
+вичайних дробів)]
+
+            [] - опціонально
+
+: 1     -5      6 abcdefghijklmnopqrs
+tuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123
+456789abcdefghij        k
+end
+keys C-e BSpace BSpace
+type 'm'
+line '456789abcdefghijm'
+resize 100
+line ': 1     -5      6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijm'
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1     -5      6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijm
+end
+keys Enter
+shows 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijm2 = 2'
+line ':' 2
+keys C-d
+ends 0
+
+row long-line program xterm-256color xterm screen tmux-256color linux vt100 ansi
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'
+line 'DEFGHIJKLMNOPQRSTUVWXYZ0123456789'
+keys Home
+type 'W'
+keys End
+keys BSpace
+type 'Z'
+keys Left Left Left
+keys BSpace
+type 'V'
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: W1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzAB
+CDEFGHIJKLMNOPQRSTUVWXYZ012345V78Z
+end
+keys Enter
+shows 'Не вдалося прочитати коефіцієнт «W1»'
+line ':' 2
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: W1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzAB
+CDEFGHIJKLMNOPQRSTUVWXYZ012345V78Z
+Не вдалося прочитати коефіцієнт «W1»: очікується десяткове число, наприклад 2, -1.5 або 3e-4
+:
+end
+keys C-d
+ends 0
+
+row exact-width program xterm-256color xterm vt100 ansi dumb
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012'
+line '' 0
+keys Enter
+shows '(abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012 - 3)'
+line ':' 2
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012
+
+D = 1
+√D = 1
+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0121 = 3
+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0122 = 2
+
+(abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012 - 3)(ab
+cdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012 - 2)
+:
+end
+keys C-d
+ends 0
+
+row wide-at-margin program xterm-256color vt100 ansi linux
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz01'
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz01'
+type '中'
+line '中' 2
+type 'b'
+line '中b' 3
+keys BSpace BSpace BSpace
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0'
+type '中'
+line '' 0
+type 'b'
+line 'b'
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0中
+b
+end
+keys Enter
+shows 'xyz0中b - 3)'
 line ':' 2
 keys C-d
 ends 0
