@@ -735,6 +735,20 @@ mnopqrstuvwxyzABCDEFGHIJKLMNOP
 QRSTUVWXYZ0123456789abcdefghij
         k
 end
+resize 49
+line '' 0
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дро
+бів)]
+
+            [] - опціонально
+
+: 1     -5      6 abcdefghijklmnopqrstuvwxyzABCDE
+FGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij       k
+end
+resize 30
+line '        k' 9
 keys C-a
 line ': 1     -5      6 abcdefghijkl' 2
 resize 37
