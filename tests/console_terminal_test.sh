@@ -536,6 +536,38 @@ $ fg
 : 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
 DEFGHIZ
 end
+keys C-z
+shows 'Stopped' 2
+line '$' 2
+type 'fg'
+keys Enter
+line 'DEFGHIZ'
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIJ
+[1]+  Stopped                 ../q
+$ stty -g >modes.tmp && mv modes.tmp modes.stopped
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIZ
+[1]+  Stopped                 ../q
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIZ
+end
+keys BSpace Left
+line 'DEFGHI' 5
+type 'Y'
+line 'DEFGHYI' 6
 keys Enter
 shows 'D = 1'
 line ':' 2
@@ -557,17 +589,22 @@ $ fg
 ../q
 : 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
 DEFGHIZ
+[1]+  Stopped                 ../q
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHYI
 
 D = 1
 √D = 1
-QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIZ1
+QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHYI1
 = 3
-QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIZ2
+QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHYI2
 = 2
 
-(QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIZ
+(QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHYI
 - 3)(QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFG
-HIZ - 2)
+HYI - 2)
 :
 $
 end
