@@ -20,7 +20,7 @@ program=$(realpath "$1")
 shift
 terms=("$@")
 ((${#terms[@]})) || terms=(xterm-256color dumb)
-key_terms=(xterm xterm-256color screen tmux-256color linux vt100 dumb)
+key_terms=(xterm xterm-256color screen tmux-256color linux vt100 ansi dumb)
 all_terms=("${terms[@]}")
 for t in "${key_terms[@]}"; do
   [[ " ${all_terms[*]} " == *" $t "* ]] || all_terms+=("$t")
@@ -103,6 +103,7 @@ is_line() {
   cursor_line
   [ "$seen" = "$1,$2" ]
 }
+screen_is() { [ "$(screen)" = "$1" ]; }
 holds() { [ "$(screen | grep -cF -- "$1")" -ge "$2" ]; }
 has_file() { [ -e "$dir/$1" ]; }
 pane_size() { [ "$(stty -F "$(tm display -p -t "$win" '#{pane_tty}')" size 2>/dev/null)" = "$1" ]; }
@@ -111,7 +112,10 @@ pane_size() { [ "$(stty -F "$(tm display -p -t "$win" '#{pane_tty}')" size 2>/de
 #   type TEXT        types TEXT
 #   keys KEY...      presses keys (tmux key names)
 #   bytes HEX...     sends raw bytes, as a terminal sends a key's sequence
-#   paste TEXT       pastes TEXT (with printf's backslash escapes) at once
+#   paste TEXT       pastes TEXT (with printf's backslash escapes) at once,
+#                    each line feed sent as a carriage return, as terminals
+#                    paste (CR LF becomes CR CR)
+#   paste_raw TEXT   the same, every byte as it is
 #   line TEXT [COL]  waits until the cursor's line reads TEXT and the cursor
 #                    is at column COL (by default, just after TEXT)
 #   shows TEXT [N]   waits until the screen holds TEXT on N lines (default 1)
@@ -126,8 +130,9 @@ pane_size() { [ "$(stty -F "$(tm display -p -t "$win" '#{pane_tty}')" size 2>/de
 #   ends STATUS      waits until the program has ended with STATUS and checks
 #                    that the terminal's modes are those from before
 #   banner           checks the banner, every trailing space counted
-#   screen           checks the whole screen against the lines that follow,
-#                    up to "end"
+#   screen           waits until the whole screen reads as the lines that
+#                    follow, up to "end" (trailing blanks and empty rows at
+#                    the bottom left out)
 step() {
   local what=$1
   shift
@@ -135,9 +140,11 @@ step() {
     type) tm send-keys -t "$win" -l -- "$1" ;;
     keys) tm send-keys -t "$win" "$@" ;;
     bytes) tm send-keys -t "$win" -H "$@" ;;
-    paste)
+    paste | paste_raw)
+      local raw=""
+      [ "$what" = paste ] || raw=-r
       printf "$1" >"$dir/paste"
-      tm load-buffer -b row "$dir/paste" \; paste-buffer -d -b row -t "$win"
+      tm load-buffer -b row "$dir/paste" \; paste-buffer $raw -d -b row -t "$win"
       ;;
     line)
       local col=${2:-}
@@ -468,15 +475,154 @@ line ': 1 -5'
 signal QUIT
 ends 131
 
-row suspend shell
+row suspend shell xterm-256color vt100 ansi linux
 type 'stty -g >modes.before'
 keys Enter
 line '$' 2
 type '../q'
 keys Enter
 line ':' 2
-type '1 -5 6'
-line ': 1 -5 6'
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ'
+line 'DEFGHIJ'
+keys C-a Right Right Right Right Right Right Right Right Right
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC' 11
+keys C-z
+shows 'Stopped'
+line '$' 2
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIJ
+[1]+  Stopped                 ../q
+$
+end
+type 'stty -g >modes.tmp && mv modes.tmp modes.stopped'
+keys Enter
+stopped_modes
+line '$' 2
+type 'fg'
+keys Enter
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC' 11
+keys BSpace
+line ': 1 -5 6 acdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCD' 10
+keys Left
+line ': 1 -5 6 acdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCD' 9
+type 'Q'
+line ': 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC' 10
+keys End BSpace
+line 'DEFGHI'
+type 'Z'
+line 'DEFGHIZ'
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIJ
+[1]+  Stopped                 ../q
+$ stty -g >modes.tmp && mv modes.tmp modes.stopped
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIZ
+end
+keys C-z
+shows 'Stopped' 2
+line '$' 2
+type 'fg'
+keys Enter
+line 'DEFGHIZ'
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIJ
+[1]+  Stopped                 ../q
+$ stty -g >modes.tmp && mv modes.tmp modes.stopped
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIZ
+[1]+  Stopped                 ../q
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIZ
+end
+keys BSpace Left
+line 'DEFGHI' 5
+type 'Y'
+line 'DEFGHYI' 6
+keys Enter
+shows 'D = 1'
+line ':' 2
+keys C-d
+line '$' 2
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIJ
+[1]+  Stopped                 ../q
+$ stty -g >modes.tmp && mv modes.tmp modes.stopped
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHIZ
+[1]+  Stopped                 ../q
+$ fg
+../q
+: 1 -5 6 QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABC
+DEFGHYI
+
+D = 1
+√D = 1
+QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHYI1
+= 3
+QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHYI2
+= 2
+
+(QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHYI
+- 3)(QacdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFG
+HYI - 2)
+:
+$
+end
+type "$record_end"
+keys Enter
+ends 0
+
+row suspend-short-line shell dumb
+type 'stty -g >modes.before'
+keys Enter
+line '$' 2
+type '../q'
+keys Enter
+line ':' 2
+type '1 -5 6 xw'
+line ': 1 -5 6 xw'
+keys Left
+line ': 1 -5 6 xw' 10
 keys C-z
 shows 'Stopped'
 line '$' 2
@@ -486,39 +632,281 @@ stopped_modes
 line '$' 2
 type 'fg'
 keys Enter
-shows ': 1 -5 6' 2
-line ': 1 -5 6'
-type ' y'
-line ': 1 -5 6 y'
+shows ': 1 -5 6 xw' 2
+line ': 1 -5 6 xw' 10
+keys BSpace
+line ': 1 -5 6 w' 9
+type 'y'
+line ': 1 -5 6 yw' 10
+keys Left
+line ': 1 -5 6 yw' 9
+type 'z'
 keys Enter
-shows '(y - 3)(y - 2)'
+shows '(zyw - 3)(zyw - 2)'
 line ':' 2
 keys C-d
 line '$' 2
+screen
+$ stty -g >modes.before
+$ ../q
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 xw
+[1]+  Stopped                 ../q
+$ stty -g >modes.tmp && mv modes.tmp modes.stopped
+$ fg
+../q
+: 1 -5 6 zyw
+
+D = 1
+√D = 1
+zyw1 = 3
+zyw2 = 2
+
+(zyw - 3)(zyw - 2)
+:
+$
+end
 type "$record_end"
 keys Enter
 ends 0
 
-row resize program xterm-256color xterm
+row resize program xterm-256color xterm vt100 ansi linux
 type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij'
 line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij'
-resize 30
 keys C-a
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij' 2
+resize 30
 line ': 1 -5 6 abcdefghijklmnopqrstu' 2
+screen
+Ввід:
+            a b c [змінна] [-f
+ (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstu
+vwxyzABCDEFGHIJKLMNOPQRSTUVWXY
+Z0123456789abcdefghij
+end
 type 'X'
 line ': X1 -5 6 abcdefghijklmnopqrst' 3
 keys C-e
 line 'YZ0123456789abcdefghij'
+keys BSpace Left
+line 'YZ0123456789abcdefghi' 20
 type 'Y'
-line 'YZ0123456789abcdefghijY'
+line 'YZ0123456789abcdefghYi' 21
+resize 45
+line 'JKLMNOPQRSTUVWXYZ0123456789abcdefghYi' 36
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних
+ дробів)]
+
+            [] - опціонально
+
+: X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHI
+JKLMNOPQRSTUVWXYZ0123456789abcdefghYi
+end
+keys Right BSpace Left Left
+line 'JKLMNOPQRSTUVWXYZ0123456789abcdefghY' 34
 resize 100
-line ': X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY'
-keys C-a
-line ': X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY' 2
-keys C-d
-line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY' 2
+line ': X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY' 79
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: X1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY
+end
+keys C-a C-d
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY' 2
 keys Enter
-shows 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijY1 = 3'
+shows '(abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY - 3)'
+line ':' 2
+keys C-d
+ends 0
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY
+
+D = 1
+√D = 1
+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY1 = 3
+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY2 = 2
+
+(abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY - 3)(abcdefghijklmnopqrstuv
+wxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghY - 2)
+:
+end
+
+row tab-resize program xterm-256color vt100 ansi
+type '1'
+keys Tab
+type '-5'
+keys Tab
+type '6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij'
+keys Tab
+type 'k'
+line ': 1     -5      6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij      k'
+resize 30
+line '        k' 9
+screen
+Ввід:
+            a b c [змінна] [-f
+ (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1     -5      6 abcdefghijkl
+mnopqrstuvwxyzABCDEFGHIJKLMNOP
+QRSTUVWXYZ0123456789abcdefghij
+        k
+end
+resize 49
+line '' 0
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дро
+бів)]
+
+            [] - опціонально
+
+: 1     -5      6 abcdefghijklmnopqrstuvwxyzABCDE
+FGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghij       k
+end
+resize 30
+line '        k' 9
+keys C-a
+line ': 1     -5      6 abcdefghijkl' 2
+resize 37
+line ': 1     -5      6 abcdefghijklmnopqrs' 2
+screen
+Ввід:
+            a b c [змінна] [-f (для з
+вичайних дробів)]
+
+            [] - опціонально
+
+: 1     -5      6 abcdefghijklmnopqrs
+tuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123
+456789abcdefghij        k
+end
+keys C-e BSpace BSpace
+type 'm'
+line '456789abcdefghijm'
+resize 100
+line ': 1     -5      6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijm'
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1     -5      6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijm
+end
+keys Enter
+shows 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijm2 = 2'
+line ':' 2
+keys C-d
+ends 0
+
+row long-line program xterm-256color xterm screen tmux-256color linux vt100 ansi
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'
+line 'DEFGHIJKLMNOPQRSTUVWXYZ0123456789'
+keys Home
+type 'W'
+keys End
+keys BSpace
+type 'Z'
+keys Left Left Left
+keys BSpace
+type 'V'
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: W1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzAB
+CDEFGHIJKLMNOPQRSTUVWXYZ012345V78Z
+end
+keys Enter
+shows 'Не вдалося прочитати коефіцієнт «W1»'
+line ':' 2
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: W1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyzAB
+CDEFGHIJKLMNOPQRSTUVWXYZ012345V78Z
+Не вдалося прочитати коефіцієнт «W1»: очікується десяткове число, наприклад 2, -1.5 або 3e-4
+:
+end
+keys C-d
+ends 0
+
+row exact-width program xterm-256color xterm vt100 ansi dumb
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012'
+line '' 0
+keys Enter
+shows '(abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012 - 3)'
+line ':' 2
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012
+
+D = 1
+√D = 1
+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0121 = 3
+abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0122 = 2
+
+(abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012 - 3)(ab
+cdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012 - 2)
+:
+end
+keys C-d
+ends 0
+
+row wide-at-margin program xterm-256color vt100 ansi linux
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz01'
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz01'
+type '中'
+line '中' 2
+type 'b'
+line '中b' 3
+keys BSpace BSpace BSpace
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0'
+type '中'
+line '' 0
+type 'b'
+line 'b'
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz0中
+b
+end
+keys Enter
+shows 'xyz0中b - 3)'
 line ':' 2
 keys C-d
 ends 0
@@ -572,6 +960,154 @@ t = -1
 :
 end
 
+row undo program "${key_terms[@]}"
+type '1 -5 6 ud'
+line ': 1 -5 6 ud'
+keys BSpace
+line ': 1 -5 6 u'
+type 'vw'
+line ': 1 -5 6 uvw'
+keys C-_
+line ': 1 -5 6 u'
+keys C-_
+line ': 1 -5 6 ud'
+keys C-a C-k
+line ':' 2
+keys C-_
+line ': 1 -5 6 ud' 2
+keys C-e
+line ': 1 -5 6 ud'
+keys Enter
+shows '(ud - 3)(ud - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row history-edits program "${key_terms[@]}"
+type '1 -5 6 ha'
+line ': 1 -5 6 ha'
+keys Enter
+shows '(ha - 3)(ha - 2)'
+line ':' 2
+type '1 2 1 hb'
+line ': 1 2 1 hb'
+keys Enter
+shows '(hb + 1)^2'
+line ':' 2
+type '1 0 -1'
+line ': 1 0 -1'
+keys Up
+line ': 1 2 1 hb'
+keys BSpace
+type 'c'
+line ': 1 2 1 hc'
+bytes 1b 5b 31 3b 32 41
+line ': 1 -5 6 ha'
+keys Down
+line ': 1 2 1 hc'
+keys Down
+line ': 1 0 -1'
+type ' hd'
+keys Up Up
+line ': 1 -5 6 ha'
+keys Down Down
+line ': 1 0 -1 hd'
+keys Up
+line ': 1 2 1 hc'
+keys Enter
+shows '(hc + 1)^2'
+line ':' 2
+keys Up
+line ': 1 2 1 hc'
+keys Up
+line ': 1 2 1 hb'
+keys Up
+line ': 1 -5 6 ha'
+keys Down Down Down
+line ':' 2
+type '1 -5 6 he'
+line ': 1 -5 6 he'
+keys Enter
+shows '(he - 3)(he - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row crlf-paste
+paste '1 -5 6 ca\r\n1 2 1 cb\r\n\r\n1 0 -1 cc\r\n'
+shows '(cc - 1)(cc + 1)'
+line ':' 2
+paste_raw '1 -5 6 cd\r\n1 2 1 ce\r\n'
+shows '(ce + 1)^2'
+line ':' 2
+keys C-d
+ends 0
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 1 -5 6 ca
+
+D = 1
+√D = 1
+ca1 = 3
+ca2 = 2
+
+(ca - 3)(ca - 2)
+: 1 2 1 cb
+
+D = 0
+√D = 0
+cb = -1
+
+(cb + 1)^2
+:
+Порожній рядок: введіть коефіцієнти a b c, наприклад 1 -5 6
+: 1 0 -1 cc
+
+D = 4
+√D = 2
+cc1 = 1
+cc2 = -1
+
+(cc - 1)(cc + 1)
+: 1 -5 6 cd
+
+D = 1
+√D = 1
+cd1 = 3
+cd2 = 2
+
+(cd - 3)(cd - 2)
+: 1 2 1 ce
+
+D = 0
+√D = 0
+ce = -1
+
+(ce + 1)^2
+:
+end
+
+row byte-order-mark-inside
+type '1 -5'
+line ': 1 -5'
+bytes ef bb bf
+type ' 6 bo'
+keys Enter
+shows 'коефіцієнт «-5\uFEFF»'
+line ':' 2
+type '1 -5 6 b'
+bytes ef bb bf
+type 'p'
+keys Enter
+shows '(b﻿p - 3)(b﻿p - 2)'
+line ':' 2
+keys C-d
+ends 0
+
 row byte-order-mark
 paste '\xef\xbb\xbf1 -5 6\n'
 shows '(x - 3)(x - 2)'
@@ -587,6 +1123,100 @@ keys C-d
 ends 0
 TABLE
 )
+
+# The keys, each in a line of its own: BASE typed, then the tmux keys SETUP
+# (Left or Home, to put the cursor in place), then KEY (the bytes a terminal
+# sends, in hex, or tmux key names after "key:"), then TYPED. The line must
+# then read RESULT, the cursor at COL, and the answer must be the one for
+# RESULT (1 -5 6 and a variable): what the program solved is what the screen
+# showed. No sequence leaves anything of itself in the line.
+key_cases=$(cat <<'KEYS'
+# nothing at all: Insert, PgUp, PgDn, F-keys, any other sequence
+1 -5 6 ab||1b 5b 32 7e|z|1 -5 6 abz|12
+1 -5 6 ac||key:IC|z|1 -5 6 acz|12
+1 -5 6 ad||1b 5b 35 7e 1b 5b 36 7e|z|1 -5 6 adz|12
+1 -5 6 ae||key:PPage NPage|z|1 -5 6 aez|12
+1 -5 6 af||1b 5b 35 3b 32 7e 1b 5b 36 3b 35 7e|z|1 -5 6 afz|12
+1 -5 6 ag||1b 5b 32 34 7e 1b 5b 32 34 3b 32 7e 1b 5b 31 35 7e|z|1 -5 6 agz|12
+1 -5 6 ah||key:F1 F5 F12|z|1 -5 6 ahz|12
+1 -5 6 ai||1b 4f 50 1b 4f 32 53 1b 5b 31 3b 32 50|z|1 -5 6 aiz|12
+1 -5 6 aj||1b 5b 5b 41 1b 5b 5b 45|z|1 -5 6 ajz|12
+1 -5 6 ak||1b 5b 39 39 3b 39 39 5a 1b 5b 3f 32 30 30 34 68 1b 5b 3c 30 3b 31 3b 32 4d|z|1 -5 6 akz|12
+1 -5 6 al||1b 5b 5a 1b 5b 49 1b 5b 4f 1b 5b 39 37 3b 35 75 1b 5b 31 20 71 1b 4f 4d 1b 4f 70|z|1 -5 6 alz|12
+1 -5 6 am||1b 5b 32 30 30 7e 1b 5b 32 30 31 7e|z|1 -5 6 amz|12
+1 -5 6 an||1b d0 b6 1b 78 1b 58|z|1 -5 6 anz|12
+1 -5 6 ao||1b 5b 31 3b 35 41 1b 5b 31 3b 35 42|z|1 -5 6 aoz|12
+# a word back: Alt-←, Esc ←, every spelling of Ctrl-←, Esc b
+1 -5 6 ba||1b 5b 31 3b 33 44|z|1 -5 6 zba|10
+1 -5 6 bb||1b 1b 5b 44|z|1 -5 6 zbb|10
+1 -5 6 bc||1b 1b 4f 44|z|1 -5 6 zbc|10
+1 -5 6 bd||1b 5b 31 3b 35 44|z|1 -5 6 zbd|10
+1 -5 6 be||1b 5b 35 44|z|1 -5 6 zbe|10
+1 -5 6 bf||1b 4f 35 44|z|1 -5 6 zbf|10
+1 -5 6 bg||1b 4f 64|z|1 -5 6 zbg|10
+1 -5 6 bh||key:C-Left|z|1 -5 6 zbh|10
+1 -5 6 bi||key:M-Left|z|1 -5 6 zbi|10
+1 -5 6 bj||1b 62|z|1 -5 6 zbj|10
+1 -5 6 bk||1b 5b 31 3b 39 44|z|1 -5 6 zbk|10
+# a character back and forward: ← →, with Shift too
+1 -5 6 ca||1b 5b 31 3b 32 44|z|1 -5 6 cza|11
+1 -5 6 cb||key:S-Left|z|1 -5 6 czb|11
+1 -5 6 cc||1b 4f 44|z|1 -5 6 czc|11
+1 -5 6 cd|Left Left|1b 5b 31 3b 32 43|z|1 -5 6 czd|11
+1 -5 6 ce|Left Left|key:S-Right|z|1 -5 6 cze|11
+1 -5 6 cf|Left Left|1b 4f 43|z|1 -5 6 czf|11
+# to the end of the next word: Alt-→, Esc →, Ctrl-→, Esc f
+1 -5 6 da|Left Left Left|1b 5b 31 3b 33 43|z|1 -5 6 daz|12
+1 -5 6 db|Left Left Left|1b 1b 5b 43|z|1 -5 6 dbz|12
+1 -5 6 dc|Left Left Left|1b 5b 31 3b 35 43|z|1 -5 6 dcz|12
+1 -5 6 dd|Left Left Left|1b 5b 35 43|z|1 -5 6 ddz|12
+1 -5 6 de|Left Left Left|key:C-Right|z|1 -5 6 dez|12
+1 -5 6 df|Left Left Left|1b 66|z|1 -5 6 dfz|12
+# Home and End, with Shift or Ctrl too
+-5 6 ea||1b 5b 31 3b 32 48|1 |1 -5 6 ea|4
+-5 6 eb||1b 5b 31 3b 35 48|1 |1 -5 6 eb|4
+1 -5 6 e|Home|1b 5b 31 3b 32 46|c|1 -5 6 ec|11
+1 -5 6 e|Home|1b 5b 31 3b 35 46|d|1 -5 6 ed|11
+# a character deleted: Delete, Shift-Delete
+1 -5 6 fxa|Left Left|1b 5b 33 7e|z|1 -5 6 fza|11
+1 -5 6 fxb|Left Left|1b 5b 33 3b 32 7e|z|1 -5 6 fzb|11
+1 -5 6 fxc|Left Left|key:DC|z|1 -5 6 fzc|11
+# a word deleted: Ctrl-Delete, Alt-Delete, Esc Delete, Esc d
+1 -5 6 gxx|Left Left Left|1b 5b 33 3b 35 7e|ga|1 -5 6 ga|11
+1 -5 6 gxx|Left Left Left|1b 5b 33 3b 33 7e|gb|1 -5 6 gb|11
+1 -5 6 gxx|Left Left Left|1b 1b 5b 33 7e|gc|1 -5 6 gc|11
+1 -5 6 gxx|Left Left Left|1b 64|gd|1 -5 6 gd|11
+# Ctrl-U: from the cursor back to the start of the line only
+9 1 -5 6 ha|Left Left Left Left Left Left Left Left Left|key:C-u||1 -5 6 ha|2
+KEYS
+)
+key_row() {
+  local base setup key typed result col n
+  echo 'row keys program "${key_terms[@]}"'
+  while IFS='|' read -r base setup key typed result col; do
+    [ -n "$base" ] && [ "${base:0:1}" != '#' ] || continue
+    echo "type '$base'"
+    echo "line ': $base'"
+    if [ -n "$setup" ]; then
+      echo "keys $setup"
+      if [ "$setup" = Home ]; then
+        echo "line ': $base' 2"
+      else
+        n=$(wc -w <<<"$setup")
+        echo "line ': $base' $((2 + ${#base} - n))"
+      fi
+    fi
+    if [[ $key == key:* ]]; then echo "keys ${key#key:}"; else echo "bytes $key"; fi
+    [ -z "$typed" ] || echo "type '$typed'"
+    echo "line ': $result' $col"
+    echo "keys Enter"
+    echo "shows '(${result##* } - 3)(${result##* } - 2)'"
+    echo "line ':' 2"
+  done <<<"$key_cases"
+  echo "keys C-d"
+  echo "ends 0"
+}
+table+=$'\n\n'"$(key_row)"
 
 n_rows=0
 for term in "${all_terms[@]}"; do
@@ -617,10 +1247,8 @@ for term in "${all_terms[@]}"; do
           i=$((i + 1))
         done
         i=$((i + 1))
-        local got
-        got=$(screen)
-        if [ "$got" != "${want%$'\n'}" ]; then
-          diff <(printf '%s' "${want%$'\n'}") <(printf '%s' "$got")
+        if ! poll screen_is "${want%$'\n'}"; then
+          diff <(printf '%s' "${want%$'\n'}") <(screen)
           fail "the screen differs"
           break
         fi
