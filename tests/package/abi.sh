@@ -23,7 +23,7 @@ command -v abidiff >/dev/null || { echo "abidiff is missing (Debian package abig
 soname=$(readelf -d "$so" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p')
 [[ -n $soname ]] || { echo "$so has no SONAME"; exit 1; }
 stored=$abi_dir/$soname.abi
-if ! readelf -S "$so" | grep -q '\.debug_info'; then
+if ! readelf -S "$so" | grep '\.debug_info' >/dev/null; then
   echo "$so has no debug information: nothing to compare (build RelWithDebInfo)"
   exit 77
 fi
@@ -42,7 +42,7 @@ if [[ ! -f $stored ]]; then
 fi
 stored_arch=$(grep -o -m1 "architecture='[^']*'" "$stored")
 if [[ $stored_arch == "architecture='elf-amd-x86_64'" ]] &&
-  ! readelf -h "$so" | grep -q 'Machine:.*X86-64'; then
+  ! readelf -h "$so" | grep 'Machine:.*X86-64' >/dev/null; then
   echo "the stored description is of x86-64, not of this machine"
   exit 77
 fi

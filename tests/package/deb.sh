@@ -116,7 +116,7 @@ done
 # with the release's date and version.
 zcat "$root/usr/share/man/man1/quadratic.1.gz" | sed '/^\.TH /d' | cmp -s - <(sed '/^\.TH /d' "$source/package/quadratic.1") ||
   fail "the packaged manual page differs from package/quadratic.1"
-zcat "$root/usr/share/man/man1/quadratic.1.gz" | grep -qE '^\.TH QUADRATIC 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}" "quadratic [0-9.]+" ' ||
+zcat "$root/usr/share/man/man1/quadratic.1.gz" | grep -E '^\.TH QUADRATIC 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}" "quadratic [0-9.]+" ' >/dev/null ||
   fail "the packaged manual page's title line has no date or version"
 # The packaged program uses the packaged shared library and the system's C++
 # runtime, and carries no copy of the solver or decNumber.
@@ -124,7 +124,7 @@ needed=$(readelf -d "$root/usr/bin/quadratic" | sed -n 's/.*(NEEDED).*\[\(.*\)\]
 for so in libquadratic_solver.so.1 libstdc++.so.6 libgcc_s.so.1; do
   [[ " $needed" == *" $so "* ]] || fail "usr/bin/quadratic does not load $so: $needed"
 done
-nm -D --undefined-only "$root/usr/bin/quadratic" | grep -q ' _ZN9quadratic12discriminant' ||
+nm -D --undefined-only "$root/usr/bin/quadratic" | grep ' _ZN9quadratic12discriminant' >/dev/null ||
   fail "usr/bin/quadratic does not take discriminant from the shared library"
 # Its full symbol table (in its -dbgsym package) defines none of the
 # library's, decNumber's or the C++ runtime's functions (the templates it
