@@ -5,7 +5,7 @@ set(package_tests ${PROJECT_SOURCE_DIR}/tests/package)
 set(package_work ${CMAKE_CURRENT_BINARY_DIR}/package)
 
 add_test(NAME package.exports COMMAND bash ${package_tests}/exports.sh
-  $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include/quadratic/solver.hpp QUADRATIC_${PROJECT_VERSION_MAJOR})
+  $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include/quadratic/solver.hpp QUADRATIC_${QUADRATIC_SOVERSION})
 
 # The manual page as installed: its title line filled in by the build.
 set(manual_page ${PROJECT_BINARY_DIR}/package/quadratic.1)

@@ -44,8 +44,8 @@ for program in build/consumer_shared build/consumer_static consumer_pkgconfig; d
     status=1
   fi
 done
-needs() { readelf -d "$work/$1" | grep 'NEEDED.*libquadratic_solver\.so\.1' >/dev/null; }
-needs build/consumer_shared || { echo "consumer_shared does not load libquadratic_solver.so.1"; status=1; }
-needs consumer_pkgconfig || { echo "consumer_pkgconfig does not load libquadratic_solver.so.1"; status=1; }
+needs() { readelf -d "$work/$1" | grep 'NEEDED.*libquadratic_solver\.so\.2' >/dev/null; }
+needs build/consumer_shared || { echo "consumer_shared does not load libquadratic_solver.so.2"; status=1; }
+needs consumer_pkgconfig || { echo "consumer_pkgconfig does not load libquadratic_solver.so.2"; status=1; }
 ! needs build/consumer_static || { echo "consumer_static loads the shared library"; status=1; }
 exit $status

@@ -18,10 +18,10 @@ status=0
 fail() { echo "$*"; status=1; }
 
 debs=$work/a
-lib=$debs/libquadratic-solver1_${version}_$arch.deb
+lib=$debs/libquadratic-solver2_${version}_$arch.deb
 dev=$debs/libquadratic-solver-dev_${version}_$arch.deb
 prog=$debs/quadratic_${version}_$arch.deb
-for deb in "$lib" "$dev" "$prog" "$debs/libquadratic-solver1-dbgsym_${version}_$arch.deb" \
+for deb in "$lib" "$dev" "$prog" "$debs/libquadratic-solver2-dbgsym_${version}_$arch.deb" \
   "$debs/quadratic-dbgsym_${version}_$arch.deb"; do
   [[ -f $deb ]] || { echo "missing: $deb (found: $(ls "$debs"))"; exit 1; }
 done
@@ -48,10 +48,10 @@ for deb in "$lib" "$dev" "$prog"; do
   (($(field "$deb" Description | wc -l) >= 3)) || fail "$name: no long description"
 done
 for dependency in libgmp10 libmpfr6 libstdc++6 libc6; do has_depends "$lib" "$dependency"; done
-for dependency in "libquadratic-solver1 (= $version)" libgmp-dev libmpfr-dev pkg-config; do
+for dependency in "libquadratic-solver2 (= $version)" libgmp-dev libmpfr-dev pkg-config; do
   has_depends "$dev" "$dependency"
 done
-for dependency in libquadratic-solver1 libgmp10 libedit2 libstdc++6 libc6; do has_depends "$prog" "$dependency"; done
+for dependency in libquadratic-solver2 libgmp10 libedit2 libstdc++6 libc6; do has_depends "$prog" "$dependency"; done
 for deb in "$lib" "$dev"; do
   [[ $(field "$deb" Multi-Arch) == same ]] || fail "$(basename "$deb"): Multi-Arch $(field "$deb" Multi-Arch)"
   [[ $(field "$deb" Built-Using) == "$(dpkg-query -W -f='${source:Package} (= ${source:Version})' libdfp-dev)" ]] ||
@@ -61,12 +61,12 @@ done
 
 # --- Control files --------------------------------------------------------
 control_files() { dpkg-deb --ctrl-tarfile "$1" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' '; }
-[[ $(control_files "$lib") == "control md5sums shlibs symbols triggers " ]] || fail "libquadratic-solver1 control files: $(control_files "$lib")"
+[[ $(control_files "$lib") == "control md5sums shlibs symbols triggers " ]] || fail "libquadratic-solver2 control files: $(control_files "$lib")"
 for deb in "$dev" "$prog"; do
   [[ $(control_files "$deb") == "control md5sums " ]] || fail "$(basename "$deb") control files: $(control_files "$deb")"
 done
 [[ $(dpkg-deb -I "$lib" triggers | grep -v '^#') == "activate-noawait ldconfig" ]] || fail "triggers: $(dpkg-deb -I "$lib" triggers)"
-[[ $(dpkg-deb -I "$lib" shlibs) == "libquadratic_solver 1 libquadratic-solver1 (>= 1.10.2)" ]] ||
+[[ $(dpkg-deb -I "$lib" shlibs) == "libquadratic_solver 2 libquadratic-solver2 (>= 1.10.2)" ]] ||
   fail "shlibs: $(dpkg-deb -I "$lib" shlibs)"
 
 # --- Files ----------------------------------------------------------------
@@ -80,24 +80,24 @@ expect_files() { # package, then its files (and links) in sorted order
 }
 doc() { echo "usr/share/doc/$1/changelog.Debian.gz" "usr/share/doc/$1/copyright"; }
 # shellcheck disable=SC2046
-expect_files "$lib" $(doc libquadratic-solver1) "$libdir/libquadratic_solver.so.1.10.2" \
-  "$libdir/libquadratic_solver.so.1 -> libquadratic_solver.so.1.10.2"
+expect_files "$lib" $(doc libquadratic-solver2) "$libdir/libquadratic_solver.so.2.10.2" \
+  "$libdir/libquadratic_solver.so.2 -> libquadratic_solver.so.2.10.2"
 # shellcheck disable=SC2046
 expect_files "$dev" $(doc libquadratic-solver-dev) usr/include/quadratic/solver.hpp "$libdir/libquadratic_solver.a" \
-  "$libdir/libquadratic_solver.so -> libquadratic_solver.so.1" "$libdir/pkgconfig/quadratic.pc" \
+  "$libdir/libquadratic_solver.so -> libquadratic_solver.so.2" "$libdir/pkgconfig/quadratic.pc" \
   "$libdir/cmake/quadratic/quadratic-config.cmake" "$libdir/cmake/quadratic/quadratic-config-version.cmake" \
   "$libdir/cmake/quadratic/quadratic-targets.cmake" "$libdir/cmake/quadratic/quadratic-targets-none.cmake"
 # shellcheck disable=SC2046
 expect_files "$prog" $(doc quadratic) usr/bin/quadratic usr/share/man/man1/quadratic.1.gz
-soname=$(readelf -d "$root/$libdir/libquadratic_solver.so.1.10.2" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
-[[ $soname == libquadratic_solver.so.1 ]] || fail "SONAME: $soname"
+soname=$(readelf -d "$root/$libdir/libquadratic_solver.so.2.10.2" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+[[ $soname == libquadratic_solver.so.2 ]] || fail "SONAME: $soname"
 # The symbols file lists exactly what the library exports.
 diff -u <(dpkg-deb -I "$lib" symbols | sed -n 's/^ \([^ @]*\)@[^ ]* .*/\1/p' | sort) \
-  <(nm -D --defined-only "$root/$libdir/libquadratic_solver.so.1.10.2" | awk '{ sub(/@.*/, "", $3); print $3 }' | sort) >"$work/symbols.diff" ||
+  <(nm -D --defined-only "$root/$libdir/libquadratic_solver.so.2.10.2" | awk '{ sub(/@.*/, "", $3); print $3 }' | sort) >"$work/symbols.diff" ||
   fail "the symbols file and the library's exports differ:"$'\n'"$(cat "$work/symbols.diff")"
 
 # --- Copyright files and changelogs ---------------------------------------
-for package in libquadratic-solver1 libquadratic-solver-dev quadratic; do
+for package in libquadratic-solver2 libquadratic-solver-dev quadratic; do
   copyright=$root/usr/share/doc/$package/copyright
   [[ $(head -n 1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
     fail "$package: copyright is not in the machine-readable format"
@@ -121,7 +121,7 @@ zcat "$root/usr/share/man/man1/quadratic.1.gz" | grep -E '^\.TH QUADRATIC 1 "[0-
 # The packaged program uses the packaged shared library and the system's C++
 # runtime, and carries no copy of the solver or decNumber.
 needed=$(readelf -d "$root/usr/bin/quadratic" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-for so in libquadratic_solver.so.1 libstdc++.so.6 libgcc_s.so.1; do
+for so in libquadratic_solver.so.2 libstdc++.so.6 libgcc_s.so.1; do
   [[ " $needed" == *" $so "* ]] || fail "usr/bin/quadratic does not load $so: $needed"
 done
 nm -D --undefined-only "$root/usr/bin/quadratic" | grep ' _ZN9quadratic12discriminant' >/dev/null ||
@@ -139,8 +139,8 @@ strays=$(nm --defined-only "$debug" | awk '{ print $3 }' |
 input=$'1 -5 6\n2 -4 -6 -f\n1 2\n'
 cmp -s <("$program" <<<"$input") <(LD_LIBRARY_PATH=$root/$libdir "$root/usr/bin/quadratic" <<<"$input") ||
   fail "the packaged program answers differently from the built one"
-ldd_lib=$(LD_LIBRARY_PATH=$root/$libdir ldd "$root/usr/bin/quadratic" | grep 'libquadratic_solver\.so\.1 ' || true)
-[[ $ldd_lib == *"$root/$libdir/libquadratic_solver.so.1 "* ]] || fail "the packaged program loads another library: $ldd_lib"
+ldd_lib=$(LD_LIBRARY_PATH=$root/$libdir ldd "$root/usr/bin/quadratic" | grep 'libquadratic_solver\.so\.2 ' || true)
+[[ $ldd_lib == *"$root/$libdir/libquadratic_solver.so.2 "* ]] || fail "the packaged program loads another library: $ldd_lib"
 
 # --- apt on a clean machine -----------------------------------------------
 if compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
@@ -150,7 +150,7 @@ if compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
     cat "$work/apt.log"
     fail "apt could not plan the installation on a clean machine"
   fi
-  for package in libquadratic-solver1 libquadratic-solver-dev quadratic libgmp-dev libmpfr-dev libedit2 pkg-config; do
+  for package in libquadratic-solver2 libquadratic-solver-dev quadratic libgmp-dev libmpfr-dev libedit2 pkg-config; do
     grep -q "^Inst $package " "$work/apt.log" || fail "apt would not install $package"
   done
 else

@@ -8,7 +8,7 @@
 # Usage: deb_autopkgtest.sh work-dir
 set -euo pipefail
 work=$1
-packages=(quadratic libquadratic-solver-dev libquadratic-solver1)
+packages=(quadratic libquadratic-solver-dev libquadratic-solver2)
 if (($(id -u) != 0)); then
   echo "SKIP: installing the packages needs root"
   exit 77

@@ -65,7 +65,7 @@ check add_subdirectory -DQUADRATIC_VIA=add_subdirectory -DQUADRATIC_SOURCE="$sou
 check FetchContent -DQUADRATIC_VIA=FetchContent -DQUADRATIC_SOURCE="$work/clone" -DQUADRATIC_LINK=quadratic::solver \
   -DQUADRATIC_INSTALL=ON
 expected=$(printf '%s\n' bin/user include/quadratic/solver.hpp lib/libquadratic_solver.a lib/libquadratic_solver.so \
-  lib/libquadratic_solver.so.1 "lib/libquadratic_solver.so.1.10.2" lib/pkgconfig/quadratic.pc \
+  lib/libquadratic_solver.so.2 "lib/libquadratic_solver.so.2.10.2" lib/pkgconfig/quadratic.pc \
   lib/cmake/quadratic/quadratic-config.cmake lib/cmake/quadratic/quadratic-config-version.cmake \
   lib/cmake/quadratic/quadratic-targets.cmake lib/cmake/quadratic/quadratic-targets-debug.cmake | sort)
 diff -u <(echo "$expected") "$work/FetchContent.installed" ||
