@@ -11,7 +11,9 @@ namespace quadratic::console {
 namespace {
 
 constexpr wchar_t esc = L'\x1b';
-constexpr unsigned shift_bit = 1, alt_bit = 2, ctrl_bit = 4, meta_bit = 8;
+// The modifier bits that change a key's action; Shift (1) changes none:
+// Shift-arrows move as the arrows do.
+constexpr unsigned alt_bit = 2, ctrl_bit = 4, meta_bit = 8;
 
 bool is_parameter(wchar_t c) { return c >= 0x30 && c <= 0x3F; }
 bool is_intermediate(wchar_t c) { return c >= 0x20 && c <= 0x2F; }
