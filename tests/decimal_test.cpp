@@ -1,5 +1,5 @@
 // The decimal layer: exact reading, the program's context, text and doubles.
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
 
 #include <gtest/gtest.h>
 

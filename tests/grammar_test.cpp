@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "decimal.hpp"
-#include "rational.hpp"
+#include "dec/decimal.hpp"
+#include "frc/rational.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The rational layer: reading, text and the correctly rounded double.
-#include "rational.hpp"
+#include "frc/rational.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "binary64.hpp"
-#include "rational.hpp"
+#include "common/binary64.hpp"
+#include "frc/rational.hpp"
 
 namespace quadratic::detail {
 

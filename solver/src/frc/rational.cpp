@@ -1,6 +1,6 @@
 // The `Frc` layer on GMP: reading (through the numeral scanner), texts, arithmetic,
 // and a line's whole working in machine integers.
-#include "rational.hpp"
+#include "frc/rational.hpp"
 
 #include <mpfr.h>
 
@@ -12,9 +12,9 @@
 #include <optional>
 #include <utility>
 
-#include "binary64.hpp"
-#include "failures.hpp"
-#include "numeral.hpp"
+#include "common/binary64.hpp"
+#include "common/failures.hpp"
+#include "common/numeral.hpp"
 
 namespace quadratic::detail {
 

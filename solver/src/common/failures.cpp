@@ -1,10 +1,10 @@
 // The failures' descriptions, thrown once the working's values are gone.
-#include "failures.hpp"
+#include "common/failures.hpp"
 
 #include <cstdio>
 #include <string>
 
-#include "utf8.hpp"
+#include "common/utf8.hpp"
 
 namespace quadratic {
 

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "decimal.hpp"
-#include "plain_numeral.hpp"
+#include "dec/decimal.hpp"
+#include "dec/plain_numeral.hpp"
 
 namespace quadratic::detail {
 

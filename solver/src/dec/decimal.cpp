@@ -3,7 +3,7 @@
 // The decimal layer on decNumber, IBM's reference implementation of the
 // General Decimal Arithmetic standard. This is the only file that
 // includes decNumber's headers.
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
 
 #include <locale.h>
 
@@ -15,11 +15,11 @@
 #include <new>
 #include <type_traits>
 
-#include "failures.hpp"
-#include "long_product.hpp"
-#include "numeral.hpp"
-#include "plain_numeral.hpp"
-#include "small_decimal.hpp"
+#include "common/failures.hpp"
+#include "common/numeral.hpp"
+#include "dec/long_product.hpp"
+#include "dec/plain_numeral.hpp"
+#include "dec/small_decimal.hpp"
 
 extern "C" {
 #include <decContext.h>

@@ -5,11 +5,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "binary64.hpp"
-#include "decimal.hpp"
-#include "failures.hpp"
+#include "common/binary64.hpp"
+#include "common/failures.hpp"
+#include "dec/decimal.hpp"
+#include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
-#include "rational.hpp"
 
 namespace quadratic {
 
