@@ -1,88 +1,22 @@
-// The `Dec` layer on decNumber: values, reading, texts, and each operation's choice of a fast path or decNumber.
+// The `Dec` layer on decNumber: the value type, and each operation's choice of a fast path or decNumber.
 //
 // The decimal layer on decNumber, IBM's reference implementation of the
-// General Decimal Arithmetic standard. This is the only file that
-// includes decNumber's headers.
-#include "dec/decimal.hpp"
-
+// General Decimal Arithmetic standard. This file and kind.cpp are the only
+// ones that include decNumber's headers (through layout.hpp).
 #include <locale.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <new>
-#include <type_traits>
 
-#include "common/failures.hpp"
-#include "common/numeral.hpp"
+#include "dec/layout.hpp"
 #include "dec/long_product.hpp"
-#include "dec/plain_numeral.hpp"
-#include "dec/small_decimal.hpp"
-
-extern "C" {
-#include <decContext.h>
-#include <decNumber.h>
-}
 
 namespace quadratic {
 
-// The one way into decimal's private storage: the sources of the decimal
-// layer, and nothing else, reach it through this.
-struct detail::decimal_access {
-    static constexpr std::size_t inline_bytes = decimal::inline_bytes;
-    static unsigned char* inline_storage(decimal& d) noexcept { return d.inline_storage; }
-    static unsigned char*& heap(decimal& d) noexcept { return d.heap; }
-    static std::size_t& heap_bytes(decimal& d) noexcept { return d.heap_bytes; }
-    static unsigned char* storage(decimal& d) noexcept { return d.heap ? d.heap : d.inline_storage; }
-    static const unsigned char* storage(const decimal& d) noexcept { return d.heap ? d.heap : d.inline_storage; }
-};
+using namespace layout;
 
-using detail::small;
-using detail::small_digits;
-using detail::u128;
-
-namespace {
-
-static_assert(DECDPUN == 3, "unit arithmetic below assumes three digits per unit");
-static_assert(DECDPUN == detail::digits_per_unit);
-static_assert(std::is_same_v<decNumberUnit, detail::digit_unit>);
-static_assert(detail::cond::conversion_syntax == DEC_Conversion_syntax);
-static_assert(detail::cond::division_by_zero == DEC_Division_by_zero);
-static_assert(detail::cond::division_impossible == DEC_Division_impossible);
-static_assert(detail::cond::division_undefined == DEC_Division_undefined);
-static_assert(detail::cond::insufficient_storage == DEC_Insufficient_storage);
-static_assert(detail::cond::inexact == DEC_Inexact);
-static_assert(detail::cond::invalid_context == DEC_Invalid_context);
-static_assert(detail::cond::invalid_operation == DEC_Invalid_operation);
-static_assert(detail::cond::overflow == DEC_Overflow);
-static_assert(detail::cond::clamped == DEC_Clamped);
-static_assert(detail::cond::rounded == DEC_Rounded);
-static_assert(detail::cond::subnormal == DEC_Subnormal);
-static_assert(detail::cond::underflow == DEC_Underflow);
-static_assert(static_cast<int>(detail::rounding::zero_five_up) == DEC_ROUND_05UP);
-static_assert(static_cast<int>(detail::rounding::half_even) == DEC_ROUND_HALF_EVEN);
-static_assert(static_cast<int>(detail::rounding::ceiling) == DEC_ROUND_CEILING);
-static_assert(static_cast<int>(detail::rounding::floor) == DEC_ROUND_FLOOR);
-
-constexpr std::size_t header_bytes = offsetof(decNumber, lsu);
-using access = detail::decimal_access;
-static_assert(sizeof(decNumber) <= access::inline_bytes);
-static_assert(alignof(decNumber) <= 8);
-
-// Bytes a decNumber of `digits` digits occupies.
-constexpr std::size_t bytes_for(std::int32_t digits) {
-    const std::size_t units = (static_cast<std::size_t>(std::max<std::int32_t>(digits, 1)) + DECDPUN - 1) / DECDPUN;
-    return std::max(sizeof(decNumber), header_bytes + units * sizeof(decNumberUnit));
-}
-// The most digits the inline storage holds.
-constexpr std::int32_t inline_digits =
-    static_cast<std::int32_t>((access::inline_bytes - header_bytes) / sizeof(decNumberUnit) * DECDPUN);
-static_assert(bytes_for(inline_digits) <= access::inline_bytes && bytes_for(inline_digits + 1) > access::inline_bytes);
-
-decNumber* num(decimal& d) noexcept { return reinterpret_cast<decNumber*>(access::storage(d)); }
-const decNumber* num(const decimal& d) noexcept { return reinterpret_cast<const decNumber*>(access::storage(d)); }
+namespace layout {
 
 // reserve() beyond the inline storage.
 [[gnu::noinline]] decNumber* reserve_more(decimal& d, std::int32_t digits) {
@@ -97,24 +31,6 @@ const decNumber* num(const decimal& d) noexcept { return reinterpret_cast<const 
         heap_bytes = need;
     }
     return num(d);
-}
-
-// Room for a result of up to `digits` digits; the old value is not kept.
-inline decNumber* reserve(decimal& d, std::int32_t digits) {
-    if (!access::heap(d) && digits <= inline_digits) return reinterpret_cast<decNumber*>(access::inline_storage(d));
-    return reserve_more(d, digits);
-}
-
-decContext make_context(const detail::context& ctx) noexcept {
-    decContext c;
-    c.digits = ctx.digits;
-    c.emax = ctx.emax;
-    c.emin = ctx.emin;
-    c.round = static_cast<enum rounding>(ctx.round);
-    c.traps = 0;  // never SIGFPE: every condition is read from the status
-    c.status = 0;
-    c.clamp = ctx.clamp ? 1 : 0;
-    return c;
 }
 
 // decNumber reads NUL-terminated text; short texts go through a stack buffer.
@@ -135,7 +51,7 @@ locale_t c_locale() {
     return loc;
 }
 
-}  // namespace
+}  // namespace layout
 
 // ---- Value type ----
 
@@ -197,67 +113,6 @@ decimal& decimal::operator=(decimal&& other) noexcept {
 }
 
 decimal::~decimal() { delete[] heap; }
-
-namespace {
-
-// ---- Small coefficients: decNumber's layout to and from `small` ----
-
-// A finite decNumber of at most small_digits digits.
-inline bool load(const decNumber* x, small& s) {
-    if ((x->bits & DECSPECIAL) || x->digits > small_digits) return false;
-    const int units = (x->digits + DECDPUN - 1) / DECDPUN;
-    u128 c = 0;
-    if (units <= 6) {
-        std::uint64_t v = 0;
-        for (int u = units - 1; u >= 0; --u) v = v * 1000 + x->lsu[u];
-        c = v;
-    } else {
-        std::uint64_t hi = 0, lo = 0;
-        for (int u = units - 1; u >= 6; --u) hi = hi * 1000 + x->lsu[u];
-        for (int u = 5; u >= 0; --u) lo = lo * 1000 + x->lsu[u];
-        c = static_cast<u128>(hi) * 1000000000000000000ull + lo;
-    }
-    s.c = c;
-    s.e = x->exponent;
-    s.digits = x->digits;
-    s.neg = (x->bits & DECNEG) != 0;
-    return true;
-}
-
-inline void put_units(decNumberUnit* lsu, std::uint64_t v, int units) {
-    for (int u = 0; u < units; ++u) {
-        lsu[u] = static_cast<decNumberUnit>(v % 1000);
-        v /= 1000;
-    }
-}
-
-// Stores a small value (its exponent within decNumber's range).
-inline void store(decimal& r, const small& s) {
-    const u128 c = s.c;
-    const int digits = s.digits;
-    decNumber* out = reserve(r, digits);
-    out->digits = digits;
-    out->exponent = static_cast<std::int32_t>(s.e);
-    out->bits = s.neg ? DECNEG : 0;
-    const int units = (digits + DECDPUN - 1) / DECDPUN;
-    if (units <= 6) {
-        put_units(out->lsu, static_cast<std::uint64_t>(c), units);
-    } else {
-        const auto hi = static_cast<std::uint64_t>(c / 1000000000000000000ull);
-        const auto lo = static_cast<std::uint64_t>(c % 1000000000000000000ull);
-        put_units(out->lsu, lo, 6);
-        put_units(out->lsu + 6, hi, units - 6);
-    }
-}
-
-// The to-scientific-string text of a finite number of up to 64 digits,
-// or its display form (plain_numeral.hpp); false for anything else.
-bool append_small_text(std::string& out, const decNumber* x, bool display = false, bool absolute = false) {
-    if (x->bits & DECSPECIAL) return false;
-    return detail::append_units_text(out, x->lsu, x->digits, x->exponent, (x->bits & DECNEG) && !absolute, display);
-}
-
-}  // namespace
 
 namespace detail {
 
@@ -445,137 +300,6 @@ std::uint32_t square(decimal& r, const decimal& a, const context& ctx) {
     // any result (a clamping context with a small emax clamps it).
     if (decNumberIsZero(num(a))) return plus(r, decimal(), ctx);
     return multiply(r, a, a, ctx);
-}
-
-// ---- The Dec kind ----
-
-namespace {
-
-// The exponent a value of `digits` digits with this exponent is held at.
-// Within the widest range, the exponent as written; beyond it, the value
-// is held with its adjusted exponent just past that range's edge, at
-// ±(max_exponent + 1), its digits as written. No operation with one such
-// operand, in a context of the program's range, tells the two apart: a product or square with
-// such a factor overflows, or underflows to the same zero at Etiny, as
-// the exact one does; a sum with it, its negation and its rounding
-// overflow or underflow alike; a zero's exponent is clamped into the
-// context alike. Only a product of two such values from opposite sides
-// (1E+2000000000 × 1E-1999999999), or an operation in a context whose
-// range reaches that far, could tell them apart: the working multiplies
-// two coefficients only as b × b, and in the program's context.
-std::int64_t held_exponent(std::int64_t exponent, std::int64_t digits) {
-    const std::int64_t adjusted = exponent + digits - 1;
-    if (adjusted > max_exponent) return std::int64_t{max_exponent} + 1 - (digits - 1);
-    if (adjusted < -max_exponent) return -std::int64_t{max_exponent} - 1 - (digits - 1);
-    return exponent;
-}
-
-// A finite numeral exactly, its coefficient straight into units; false
-// for one of more digits than the decimal library holds.
-bool read_finite(decimal& r, const numeral& s) {
-    if (small v; detail::read_small(v, s)) {
-        v.e = held_exponent(v.e, v.digits);
-        store(r, v);
-        return true;
-    }
-    plain_numeral n = plain_of(s);
-    if (n.digits > max_exponent) return false;
-    n.exponent = held_exponent(n.exponent, n.digits);
-    decNumber* out = reserve(r, static_cast<std::int32_t>(n.digits));
-    out->digits = static_cast<std::int32_t>(n.digits);
-    out->exponent = static_cast<std::int32_t>(n.exponent);
-    out->bits = n.negative ? DECNEG : 0;
-    plain_units(n, out->lsu);
-    return true;
-}
-
-// Infinity and the NaNs, through decNumber's reading with a precision of
-// as many digits as the payload has.
-bool read_special(decimal& r, std::string_view text, const numeral& s) {
-    if (s.whole.size() > static_cast<std::size_t>(max_exponent)) return false;
-    context wide;
-    wide.digits = std::max<std::int32_t>(static_cast<std::int32_t>(s.whole.size()), 1);
-    wide.emax = max_exponent;
-    wide.emin = -max_exponent;
-    const std::uint32_t status = decnumber::from_string(r, text, wide);
-    if (status & cond::insufficient_storage) throw std::bad_alloc();
-    return (status & cond::failing) == 0;
-}
-
-}  // namespace
-
-bool try_read_decimal(decimal& r, std::string_view text) {
-    const numeral s = scan_numeral(text);
-    switch (s.form) {
-        case numeral_form::finite:
-            return read_finite(r, s);
-        case numeral_form::infinity:
-        case numeral_form::nan:
-        case numeral_form::snan:
-            return read_special(r, text, s);
-        default:
-            return false;  // outside the grammar, or a ratio
-    }
-}
-
-decimal read_decimal(std::string_view text) {
-    {
-        decimal r;
-        if (try_read_decimal(r, text)) return r;
-    }
-    throw_read_failure(text);
-}
-
-void throw_read_failure(std::string_view text) {
-    // Thrown with no value alive (failures.hpp). A numeral of the grammar
-    // that was refused has more digits than the decimal library holds.
-    switch (scan_numeral(text).form) {
-        case numeral_form::none:
-        case numeral_form::ratio:
-            throw_unreadable(text, Dec);
-        default:
-            throw_exponent_range(text, Dec);
-    }
-}
-
-decimal decimal_from_int(std::int32_t v) {
-    decimal r;
-    decNumberFromInt32(num(r), v);
-    return r;
-}
-
-bool is_zero(const decimal& a) noexcept { return decNumberIsZero(num(a)); }
-bool is_nan(const decimal& a) noexcept { return decNumberIsNaN(num(a)); }
-
-int sign(const decimal& a) noexcept {
-    if (decNumberIsZero(num(a))) return 0;
-    return decNumberIsNegative(num(a)) ? -1 : 1;
-}
-
-void append_text(std::string& out, const decimal& a) {
-    if (!append_small_text(out, num(a))) decnumber::append_text(out, a);
-}
-
-void append_display(std::string& out, const decimal& a, bool absolute) {
-    if (append_small_text(out, num(a), true, absolute)) return;
-    // A special value or more than 64 digits: decNumber's text, trimmed.
-    const std::size_t at = out.size();
-    decnumber::append_text(out, a);
-    if (absolute && out[at] == '-') out.erase(at, 1);
-    out.resize(at + display_length(std::string_view(out).substr(at)));
-}
-
-std::string to_text(const decimal& a) {
-    std::string s;
-    append_text(s, a);
-    return s;
-}
-
-double to_double(const decimal& a) {
-    double d;
-    small s;
-    if (num(a)->digits <= 16 && load(num(a), s) && small_to_double(s, d)) return d;
-    return decnumber::to_double(a);
 }
 
 }  // namespace detail

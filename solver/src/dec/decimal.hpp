@@ -1,9 +1,10 @@
 // The `Dec` layer: values, reading, texts, and arithmetic after the General Decimal Arithmetic standard.
 //
-// decimal.cpp wraps the decNumber library and is the only file that
-// includes its headers; numerals are scanned by numeral.cpp; each operation
-// takes a fast path where one applies (small_decimal.cpp, long_product.cpp)
-// and decNumber's otherwise. The README's Layout maps the other sources.
+// decimal.cpp (the value type and the operations) and kind.cpp (reading and
+// texts) wrap the decNumber library and are the only files that include its
+// headers (layout.hpp); numerals are scanned by common/numeral.cpp; each
+// operation takes a fast path where one applies (small_decimal.cpp,
+// long_product.cpp) and decNumber's otherwise. The README's Layout maps the other sources.
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
 
@@ -11,47 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "dec/context.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic::detail {
-
-// The eight rounding modes of the arithmetic.
-enum class rounding : unsigned char { ceiling, up, half_up, half_even, half_down, down, floor, zero_five_up };
-
-// Settings of an operation. The program uses `dec_context` throughout.
-struct context {
-    std::int32_t digits = 28;  // precision
-    rounding round = rounding::half_even;
-    std::int32_t emax = 999999;
-    std::int32_t emin = -999999;
-    bool clamp = false;
-};
-inline constexpr context dec_context{};
-
-// The widest settings the decimal library admits: its exponents and its
-// number of digits.
-inline constexpr std::int32_t max_exponent = 999999999;
-
-// Conditions an operation may raise, as a bit set.
-namespace cond {
-inline constexpr std::uint32_t conversion_syntax = 0x1;
-inline constexpr std::uint32_t division_by_zero = 0x2;
-inline constexpr std::uint32_t division_impossible = 0x4;
-inline constexpr std::uint32_t division_undefined = 0x8;
-inline constexpr std::uint32_t insufficient_storage = 0x10;
-inline constexpr std::uint32_t inexact = 0x20;
-inline constexpr std::uint32_t invalid_context = 0x40;
-inline constexpr std::uint32_t invalid_operation = 0x80;
-inline constexpr std::uint32_t overflow = 0x200;
-inline constexpr std::uint32_t clamped = 0x400;
-inline constexpr std::uint32_t rounded = 0x800;
-inline constexpr std::uint32_t subnormal = 0x1000;
-inline constexpr std::uint32_t underflow = 0x2000;
-// The conditions that end an operation with a failure; all others pass.
-inline constexpr std::uint32_t failing = conversion_syntax | division_by_zero | division_impossible |
-                                         division_undefined | insufficient_storage | invalid_context |
-                                         invalid_operation | overflow;
-}  // namespace cond
 
 // ---- Primitives: compute under `ctx` and return the conditions raised. ----
 // They never throw (except std::bad_alloc) and never trap.

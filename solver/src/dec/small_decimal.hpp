@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "dec/decimal.hpp"
+#include "dec/context.hpp"
 #include "dec/plain_numeral.hpp"
 
 namespace quadratic::detail {
