@@ -19,8 +19,7 @@ using namespace layout;
 namespace layout {
 
 // reserve() beyond the inline storage.
-[[gnu::noinline]] decNumber* reserve_more(decimal& d, std::int32_t digits) {
-    const std::size_t need = bytes_for(digits);
+[[gnu::noinline]] decNumber* reserve_more(decimal& d, std::size_t need) {
     unsigned char*& heap = access::heap(d);
     std::size_t& heap_bytes = access::heap_bytes(d);
     const std::size_t have = heap ? heap_bytes : access::inline_bytes;
@@ -65,7 +64,7 @@ decimal::decimal() noexcept {
 }
 
 decimal::decimal(const decimal& other) {
-    const std::size_t need = bytes_for(num(other)->digits);
+    const std::size_t need = stored_bytes(num(other));
     if (need > inline_bytes) {
         heap = new unsigned char[need];
         heap_bytes = need;
@@ -87,8 +86,8 @@ decimal::decimal(decimal&& other) noexcept {
 
 decimal& decimal::operator=(const decimal& other) {
     if (this != &other) {
-        const std::size_t need = bytes_for(num(other)->digits);
-        reserve(*this, num(other)->digits);
+        const std::size_t need = stored_bytes(num(other));
+        reserve_bytes(*this, need);
         std::memcpy(access::storage(*this), access::storage(other), need);
     }
     return *this;
@@ -104,7 +103,7 @@ decimal& decimal::operator=(decimal&& other) noexcept {
             other.heap_bytes = 0;
             decNumberZero(reinterpret_cast<decNumber*>(other.inline_storage));
         } else if (heap) {
-            std::memcpy(heap, other.inline_storage, bytes_for(num(other)->digits));
+            std::memcpy(heap, other.inline_storage, stored_bytes(num(other)));
         } else {
             std::memcpy(inline_storage, other.inline_storage, inline_bytes);
         }

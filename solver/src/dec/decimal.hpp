@@ -68,16 +68,22 @@ double to_double(const decimal& a);
 
 // Reads a numeral exactly: every digit and the exponent as written, or,
 // for an adjusted exponent beyond ±max_exponent, held at ±(max_exponent + 1)
-// (where the program's arithmetic gives the same results). Throws
-// error(unreadable) for text outside the numeric-string syntax or a
-// coefficient of more than max_exponent digits.
-//   "1.50" → 1.50;  "-0E+7" → -0E+7;  "1E-1000000000000" → 1E-1000000000
-decimal read_decimal(std::string_view text);
+// (kind.cpp's held_exponent: where the program's arithmetic gives the same
+// results). With `as_written`, such a value also keeps the exponent as
+// written, however long, for its text (to_text, append_display); the
+// working takes it as held (as_held). Throws error(unreadable) for text
+// outside the numeric-string syntax or a coefficient (or a NaN's payload)
+// of more than max_exponent digits.
+//   "1.50" → 1.50;  "-0E+7" → -0E+7;  "1E-1000000000000" → 1E-1000000000,
+//   as written 1E-1000000000000
+decimal read_decimal(std::string_view text, bool as_written = false);
 // The same without throwing: false (r unspecified) where read_decimal
 // throws, except that a failed allocation still throws std::bad_alloc.
-bool try_read_decimal(decimal& r, std::string_view text);
+bool try_read_decimal(decimal& r, std::string_view text, bool as_written = false);
 // Throws what read_decimal throws for a text that try_read_decimal refused.
 [[noreturn]] void throw_read_failure(std::string_view text);
+// A value as the working takes it: one read as written becomes the held one.
+void as_held(decimal& a) noexcept;
 decimal decimal_from_int(std::int32_t v);
 
 // Numeric equality with zero (0.00 is zero); false for NaN.

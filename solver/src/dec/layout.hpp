@@ -84,13 +84,46 @@ inline const decNumber* num(const decimal& d) noexcept {
     return reinterpret_cast<const decNumber*>(access::storage(d));
 }
 
-// reserve() beyond the inline storage (decimal.cpp).
-decNumber* reserve_more(decimal& d, std::int32_t digits);
+// A value whose adjusted exponent lies beyond decNumber's range, read as
+// written for a caller of the library, carries this bit, which decNumber
+// neither sets nor reads: its decNumber holds the exponent the working
+// reads (kind.cpp's held_exponent), and the adjusted exponent as written
+// follows the units as text (a sign and the digits), after its length.
+// Such a value never enters an operation: the working clears the bit
+// (as_held) before it computes with a caller's value, and every result
+// an operation writes has decNumber's own bits.
+inline constexpr std::uint8_t as_written_bit = 0x01;
+static_assert((as_written_bit & (DECNEG | DECSPECIAL)) == 0);
 
+// Where the exponent's text starts: its length (a std::uint64_t) at the
+// first multiple of 8 past the units, then its bytes.
+constexpr std::size_t as_written_at(std::int32_t digits) { return (bytes_for(digits) + 7) & ~std::size_t{7}; }
+inline std::string_view as_written_exponent(const decNumber* x) noexcept {
+    const auto* at = reinterpret_cast<const unsigned char*>(x) + as_written_at(x->digits);
+    std::uint64_t length;
+    std::memcpy(&length, at, sizeof length);
+    return {reinterpret_cast<const char*>(at + sizeof length), static_cast<std::size_t>(length)};
+}
+// Bytes the value occupies, the exponent's text included.
+inline std::size_t stored_bytes(const decNumber* x) noexcept {
+    if (!(x->bits & as_written_bit)) [[likely]]
+        return bytes_for(x->digits);
+    return as_written_at(x->digits) + sizeof(std::uint64_t) + as_written_exponent(x).size();
+}
+
+// reserve_bytes() beyond the inline storage (decimal.cpp).
+decNumber* reserve_more(decimal& d, std::size_t bytes);
+
+// Room for `bytes` bytes of value; the old value is not kept.
+inline decNumber* reserve_bytes(decimal& d, std::size_t bytes) {
+    if (!access::heap(d) && bytes <= access::inline_bytes)
+        return reinterpret_cast<decNumber*>(access::inline_storage(d));
+    return reserve_more(d, bytes);
+}
 // Room for a result of up to `digits` digits; the old value is not kept.
 inline decNumber* reserve(decimal& d, std::int32_t digits) {
     if (!access::heap(d) && digits <= inline_digits) return reinterpret_cast<decNumber*>(access::inline_storage(d));
-    return reserve_more(d, digits);
+    return reserve_more(d, bytes_for(digits));
 }
 
 inline decContext make_context(const detail::context& ctx) noexcept {
