@@ -220,6 +220,19 @@ TEST(Discriminant, DecimalExponentsBeyondTheReadingRange) {
         // b² = 1E-2000000000 underflows to 0E-1000026, and so does −b.
         {"1", "1E-1000000000", "0", Dec, {"0E-1000026", "0", {"-0E-1000026"}}, "b far below"},
         {"1", "1E-1000000000000000000", "1", Dec, {"-4.000000000000000000000000000", "", {}}, "b² underflows, D < 0"},
+        // Long coefficients, which the working rounds from their leading digits.
+        {"1",
+         "1234567890123456789012345678901234567890E-1000000040",
+         "0",
+         Dec,
+         {"0E-1000026", "0", {"-0E-1000026"}},
+         "a long b far below"},
+        {"1",
+         "-1234567890123456789012345678901234567890E-1000000040",
+         "-1",
+         Dec,
+         {"4.000000000000000000000000000", "2.0", {"1.000000000000000000000000000", "-1.000000000000000000000000000"}},
+         "a long negative b far below"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c + ": " + r.why);
@@ -283,6 +296,10 @@ TEST(Discriminant, NumbersKeepTheirExponentsAsWritten) {
         quadratic::number assigned = quadratic::read_number("1.5", Dec);
         assigned = copy;
         const quadratic::number moved = std::move(copy);
+        // Moved onto a decimal that holds its digits on the heap.
+        quadratic::number onto = quadratic::read_number(std::string(100, '7'), Dec);
+        onto = quadratic::read_number(r.in, Dec);
+        EXPECT_EQ(quadratic::to_string(onto), r.text);
         EXPECT_EQ(quadratic::to_string(assigned), r.text);
         EXPECT_EQ(quadratic::to_string(moved), r.text);
         EXPECT_EQ(quadratic::to_multipliers(n, {quadratic::read_number("2", Dec)}), std::string(r.text) + "(x - 2)^2");
