@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
+#include <string>
 #include <variant>
 
+#include "api/solve.hpp"
 #include "common/utf8.hpp"
 #include "quadratic/solver.hpp"
 
@@ -56,29 +59,34 @@ inline std::size_t separator_length(std::string_view line, std::size_t i) noexce
     }
 }
 
-[[noreturn]] void fail(const std::string& description) { throw error(failure::input, description); }
+// The line's own failures, built and not thrown: a failing line is
+// reported from the value (handle_line), without unwinding.
+error fail(const std::string& description) { return error(failure::input, description); }
 
-[[noreturn]] void fail_invalid_utf8(std::size_t at) {
-    fail("Рядок не є текстом у кодуванні UTF-8 (хибний байт на позиції " + std::to_string(at + 1) +
-         "), тож його не оброблено");
+error invalid_utf8(std::size_t at) {
+    return fail("Рядок не є текстом у кодуванні UTF-8 (хибний байт на позиції " + std::to_string(at + 1) +
+                "), тож його не оброблено");
 }
 
-[[noreturn]] void fail_too_few(std::size_t fields) {
-    if (fields == 0) fail("Порожній рядок: введіть коефіцієнти a b c, наприклад 1 -5 6");
-    fail(std::string("Замало коефіцієнтів: потрібно три (a b c), а введено ") + (fields == 1 ? "один" : "два") +
-         ", наприклад 1 -5 6");
+error too_few(std::size_t fields) {
+    if (fields == 0) return fail("Порожній рядок: введіть коефіцієнти a b c, наприклад 1 -5 6");
+    return fail(std::string("Замало коефіцієнтів: потрібно три (a b c), а введено ") + (fields == 1 ? "один" : "два") +
+                ", наприклад 1 -5 6");
 }
 
-[[noreturn]] void fail_field_too_long(std::string_view field) {
-    fail("Поле " + quote(field) + " задовге: " + std::to_string(field.size()) +
-         " байтів, а допустимо щонайбільше 4 МіБ (" + std::to_string(max_field_bytes) + " байтів)");
+error field_too_long(std::string_view field) {
+    return fail("Поле " + quote(field) + " задовге: " + std::to_string(field.size()) +
+                " байтів, а допустимо щонайбільше 4 МіБ (" + std::to_string(max_field_bytes) + " байтів)");
 }
 
 // The fields a line's handling needs: the three coefficients and the first
-// two option fields; the rest are only counted.
+// two option fields; the rest are only counted. `too_long`: the first field
+// longer than max_field_bytes, if any (the line then fails).
 struct fields {
     std::array<std::string_view, 5> first{};
     std::size_t count = 0;
+    std::string_view too_long;
+    bool has_too_long = false;
 };
 
 fields split(std::string_view line) {
@@ -93,22 +101,28 @@ fields split(std::string_view line) {
         // stepping byte by byte is safe on valid UTF-8.
         while (i < n && separator_length(line, i) == 0) ++i;
         const std::string_view field = line.substr(start, i - start);
-        if (field.size() > max_field_bytes) fail_field_too_long(field);
+        if (field.size() > max_field_bytes) {
+            f.too_long = field;
+            f.has_too_long = true;
+            return f;
+        }
         if (f.count < f.first.size()) f.first[f.count] = field;
         ++f.count;
     }
     return f;
 }
 
-void handle(std::string_view line, std::string& out) {
+// Appends the line's answer, or gives back the failure to report instead.
+std::optional<error> handle(std::string_view line, std::string& out) {
     if (line.size() > max_line_bytes) {
         append_line_too_long(out);
-        return;
+        return std::nullopt;
     }
-    if (const std::size_t valid = valid_utf8_prefix(line); valid != line.size()) fail_invalid_utf8(valid);
+    if (const std::size_t valid = valid_utf8_prefix(line); valid != line.size()) return invalid_utf8(valid);
 
     const fields f = split(line);
-    if (f.count < 3) fail_too_few(f.count);
+    if (f.has_too_long) return field_too_long(f.too_long);
+    if (f.count < 3) return too_few(f.count);
     const std::string_view a = f.first[0], b = f.first[1], c = f.first[2];
     const std::size_t options = f.count - 3;
     const std::string_view opt1 = f.first[3], opt2 = f.first[4];
@@ -126,9 +140,10 @@ void handle(std::string_view line, std::string& out) {
     const auto has_slash = [](std::string_view t) { return t.find('/') != std::string_view::npos; };
     if (has_slash(a) || has_slash(b) || has_slash(c)) frac = Frc;
 
-    auto result = discriminant(a, b, c, frac, true);
-    const solution& ans = std::get<solution>(result);
+    solution ans;
+    if (std::optional<error> failed = detail::solve_into(a, b, c, frac, ans)) return failed;
     append_answer(out, ans, a, variable);
+    return std::nullopt;
 }
 
 // A failure's description as one line: never empty, never broken.
@@ -182,7 +197,10 @@ void append_line_too_long(std::string& out) {
 void handle_line(std::string_view line, std::string& out) {
     const std::size_t start = out.size();
     try {
-        handle(line, out);
+        if (const std::optional<error> failed = handle(line, out)) {
+            out.resize(start);
+            append_description(out, failed->what());
+        }
     } catch (const error& e) {
         out.resize(start);
         append_description(out, e.what());

@@ -3,10 +3,12 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "api/solve.hpp"
 #include "quadratic/solver.hpp"
 
 namespace {
@@ -380,6 +382,54 @@ TEST(Discriminant, AReadingFailureNamesTheFirstUnreadableCoefficient) {
         } catch (const quadratic::error& e) {
             EXPECT_EQ(e.what_failed, quadratic::failure::unreadable);
             EXPECT_NE(std::string(e.what()).find(r.named), std::string::npos) << e.what();
+        }
+    }
+}
+
+// The console's path gives back, without a throw, the very failure that
+// discriminant throws: its kind and its description, for every kind of
+// failure and for coefficients as texts and as numbers of the other kind;
+// and on success the record that discriminant returns.
+TEST(Discriminant, TheNonThrowingPathGivesTheSameFailure) {
+    const quadratic::number half = quadratic::read_number("1/2", Frc), inf = quadratic::read_number("Infinity", Dec),
+                            far = quadratic::read_number("1E+1000000000", Dec);
+    const struct {
+        quadratic::coefficient a, b, c;
+        quadratic::kind k;
+        const char* why;
+    } rows[] = {
+        {"1", "-5", "6", Dec, "solved"},
+        {"1/2", "-3/2", "1", Frc, "solved"},
+        {"x", "1", "1", Dec, "a unreadable"},
+        {"1", "1.2.3", "1", Dec, "b unreadable"},
+        {"1", "1", "", Frc, "c empty"},
+        {"1", "1/0", "1", Frc, "zero denominator"},
+        {"1", "1", "1e4194304", Frc, "too large for fractions"},
+        {"0", "1", "1", Dec, "division by zero"},
+        {"0", "0", "0", Dec, "0/0"},
+        {"0", "1", "1", Frc, "division by zero, Frc"},
+        {"NaN", "1", "1", Dec, "invalid operation"},
+        {"1", "1E+999998", "0", Dec, "overflow"},
+        {"1", "1E+200", "0", Frc, "beyond double"},
+        {"1", half, "0", Dec, "a rational number in Dec: its text does not read"},
+        {"1", inf, "0", Frc, "a decimal number in Frc: its text does not read"},
+        {far, "1", "1", Dec, "a number kept as written"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.why);
+        quadratic::solution res;
+        const std::optional<quadratic::error> got = quadratic::detail::solve_into(r.a, r.b, r.c, r.k, res);
+        try {
+            const auto want = std::get<quadratic::solution>(quadratic::discriminant(r.a, r.b, r.c, r.k, true));
+            ASSERT_FALSE(got.has_value()) << got->what();
+            EXPECT_EQ(quadratic::to_string(res.discr), quadratic::to_string(want.discr));
+            ASSERT_EQ(res.Xs.size(), want.Xs.size());
+            for (std::size_t i = 0; i < want.Xs.size(); ++i)
+                EXPECT_EQ(quadratic::to_string(res.Xs[i]), quadratic::to_string(want.Xs[i]));
+        } catch (const quadratic::error& e) {
+            ASSERT_TRUE(got.has_value()) << e.what();
+            EXPECT_EQ(got->what_failed, e.what_failed);
+            EXPECT_STREQ(got->what(), e.what());
         }
     }
 }

@@ -1,4 +1,6 @@
 // discriminant: the working of one equation, from reading a, b and c to the roots.
+#include "api/solve.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -14,10 +16,6 @@
 namespace quadratic {
 
 namespace {
-
-// The kind-specific steps, as overloads over the two value types.
-decimal read_as(std::string_view text, const decimal*) { return detail::read_decimal(text); }
-rational read_as(std::string_view text, const rational*) { return detail::read_rational(text); }
 
 // The decimals 2 and 4, made once.
 const decimal& small_int(int v) {
@@ -99,18 +97,6 @@ bool divide_by_two_a(decimal& r, const decimal& dividend, const decimal& two_a, 
         return false;
     }
     return divide(r, dividend, two_a, s);
-}
-
-template <class T>
-T coefficient_as(const coefficient& c) {
-    if (const auto* text = std::get_if<std::string_view>(&c.value)) return read_as(*text, static_cast<T*>(nullptr));
-    const number& n = *std::get<const number*>(c.value);
-    if (const auto* same = std::get_if<T>(&n)) {
-        T out = *same;
-        held(out);
-        return out;
-    }
-    return read_as(to_string(n), static_cast<T*>(nullptr));
 }
 
 // `as_written`: a long rational "p/q" may stay out of lowest terms, for
@@ -206,36 +192,53 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
     return stop::none;
 }
 
-// The reader's diagnosis of a text it refused, thrown.
-[[noreturn]] void throw_read_failure(std::string_view text, const decimal*) { detail::throw_read_failure(text); }
-[[noreturn]] void throw_read_failure(std::string_view text, const rational*) {
+// The reader's diagnosis of a text it refused.
+error read_failure(std::string_view text, const decimal*) { return detail::read_failure(text); }
+error read_failure(std::string_view text, const rational*) {
     detail::read_outcome outcome;
     {
         rational r;
         outcome = detail::try_read_rational(r, text);
     }
-    detail::throw_read_failure(text, outcome);
+    return detail::read_failure(text, outcome);
 }
 
 // The failure of a coefficient that did not read: a text's straight from
-// the reader's diagnosis, a number's by reading its text again.
+// the reader's diagnosis, a number's (of the other kind) from its text's.
 template <class T>
-[[noreturn]] void raise_unreadable(const coefficient& c) {
-    if (const auto* text = std::get_if<std::string_view>(&c.value)) throw_read_failure(*text, static_cast<T*>(nullptr));
-    coefficient_as<T>(c);
-    detail::throw_invalid_operation();  // not reached: the reading failed before
+error unreadable(const coefficient& c) {
+    if (const auto* text = std::get_if<std::string_view>(&c.value))
+        return read_failure(*text, static_cast<T*>(nullptr));
+    return read_failure(to_string(*std::get<const number*>(c.value)), static_cast<T*>(nullptr));
 }
 
+// The failure that stopped the working, built.
+template <class T>
+error failure_of(stop s, const coefficient& ca, const coefficient& cb, const coefficient& cc) {
+    switch (s) {
+        case stop::unreadable_a:
+            return unreadable<T>(ca);
+        case stop::unreadable_b:
+            return unreadable<T>(cb);
+        case stop::unreadable_c:
+            return unreadable<T>(cc);
+        case stop::division_by_zero:
+            return detail::division_by_zero_error();
+        case stop::zero_by_zero:
+            return detail::zero_by_zero_error();
+        case stop::overflow:
+            return detail::overflow_error();
+        case stop::beyond_double:
+            return detail::beyond_double_error();
+        default:
+            return detail::invalid_operation_error();
+    }
+}
+
+// Thrown from a frame that holds no value (failures.hpp).
 template <class T>
 [[noreturn]] void raise(stop s, const coefficient& ca, const coefficient& cb, const coefficient& cc) {
-    if (s == stop::unreadable_a) raise_unreadable<T>(ca);
-    if (s == stop::unreadable_b) raise_unreadable<T>(cb);
-    if (s == stop::unreadable_c) raise_unreadable<T>(cc);
-    if (s == stop::division_by_zero) detail::throw_division_by_zero();
-    if (s == stop::zero_by_zero) detail::throw_zero_by_zero();
-    if (s == stop::overflow) detail::throw_overflow();
-    if (s == stop::beyond_double) detail::throw_beyond_double();
-    detail::throw_invalid_operation();
+    throw failure_of<T>(s, ca, cb, cc);
 }
 
 template <class T>
@@ -256,6 +259,23 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
 }
 
 }  // namespace
+
+namespace detail {
+
+std::optional<error> solve_into(coefficient a, coefficient b, coefficient c, kind func, solution& res) {
+    if (func == Dec) {
+        const stop s = work(a, b, c, res, static_cast<const decimal*>(nullptr));
+        if (s == stop::none) [[likely]]
+            return std::nullopt;
+        return failure_of<decimal>(s, a, b, c);
+    }
+    const stop s = work(a, b, c, res, static_cast<const rational*>(nullptr));
+    if (s == stop::none) [[likely]]
+        return std::nullopt;
+    return failure_of<rational>(s, a, b, c);
+}
+
+}  // namespace detail
 
 kind kind_of(const number& n) noexcept { return std::holds_alternative<decimal>(n) ? Dec : Frc; }
 

@@ -61,16 +61,6 @@ std::string quote(std::string_view text) {
 
 namespace detail {
 
-namespace {
-
-// Builds the exception object in a frame of its own: the temporaries of its
-// description are gone before the throw begins (failures.hpp).
-[[gnu::noinline]] error made(failure what_failed, const char* description) { return error(what_failed, description); }
-
-}  // namespace
-
-namespace {
-
 [[gnu::noinline]] error unreadable_error(std::string_view text, kind func) {
     if (text.empty()) return error(failure::unreadable, "Порожній коефіцієнт: очікується число");
     if (func == Dec) {
@@ -97,7 +87,22 @@ namespace {
     return error(failure::unreadable, "Знаменник дробу " + quote(text) + " дорівнює нулю");
 }
 
-}  // namespace
+error division_by_zero_error() {
+    return error(failure::division_by_zero, "Ділення на нуль: 2·a дорівнює нулю, тож рівняння не квадратне");
+}
+error zero_by_zero_error() {
+    return error(failure::invalid_operation, "Недопустима операція 0/0: 2·a дорівнює нулю, тож рівняння не квадратне");
+}
+error invalid_operation_error() {
+    return error(failure::invalid_operation,
+                 "Недопустима операція: результат не визначений (NaN, 0/0, ∞ - ∞ або ∞ · 0)");
+}
+error overflow_error() {
+    return error(failure::overflow, "Переповнення: результат виходить за межі десяткових чисел (порядок понад 999999)");
+}
+error beyond_double_error() {
+    return error(failure::beyond_double, "Дискримінант виходить за межі чисел double, тож √D обчислити неможливо");
+}
 
 void throw_unreadable(std::string_view text, kind func) { throw unreadable_error(text, func); }
 void throw_too_many_digits(std::string_view text, std::int64_t limit) { throw too_many_digits_error(text, limit); }
@@ -106,25 +111,11 @@ void throw_too_large_for_fractions(std::string_view text, std::size_t limit) {
 }
 void throw_zero_denominator(std::string_view text) { throw zero_denominator_error(text); }
 
-void throw_division_by_zero() {
-    throw made(failure::division_by_zero, "Ділення на нуль: 2·a дорівнює нулю, тож рівняння не квадратне");
-}
-
-void throw_zero_by_zero() {
-    throw made(failure::invalid_operation, "Недопустима операція 0/0: 2·a дорівнює нулю, тож рівняння не квадратне");
-}
-
-void throw_invalid_operation() {
-    throw made(failure::invalid_operation, "Недопустима операція: результат не визначений (NaN, 0/0, ∞ - ∞ або ∞ · 0)");
-}
-
-void throw_overflow() {
-    throw made(failure::overflow, "Переповнення: результат виходить за межі десяткових чисел (порядок понад 999999)");
-}
-
-void throw_beyond_double() {
-    throw made(failure::beyond_double, "Дискримінант виходить за межі чисел double, тож √D обчислити неможливо");
-}
+void throw_division_by_zero() { throw division_by_zero_error(); }
+void throw_zero_by_zero() { throw zero_by_zero_error(); }
+void throw_invalid_operation() { throw invalid_operation_error(); }
+void throw_overflow() { throw overflow_error(); }
+void throw_beyond_double() { throw beyond_double_error(); }
 
 }  // namespace detail
 }  // namespace quadratic

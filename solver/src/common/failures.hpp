@@ -21,6 +21,21 @@
 
 namespace quadratic::detail {
 
+// The failures, built and not thrown: for a caller that reports them
+// without unwinding (the console), and for the throws below. Each builds
+// its description in a frame of its own.
+[[gnu::noinline]] error unreadable_error(std::string_view text, kind func);
+[[gnu::noinline]] error too_many_digits_error(std::string_view text, std::int64_t limit);
+[[gnu::noinline]] error too_large_for_fractions_error(std::string_view text, std::size_t limit);
+[[gnu::noinline]] error zero_denominator_error(std::string_view text);
+[[gnu::noinline]] error division_by_zero_error();
+[[gnu::noinline]] error zero_by_zero_error();
+[[gnu::noinline]] error invalid_operation_error();
+[[gnu::noinline]] error overflow_error();
+[[gnu::noinline]] error beyond_double_error();
+
+// The same, thrown.
+
 [[noreturn]] void throw_unreadable(std::string_view text, kind func);
 // A decimal numeral of more than `limit` digits.
 [[noreturn]] void throw_too_many_digits(std::string_view text, std::int64_t limit);

@@ -80,7 +80,9 @@ decimal read_decimal(std::string_view text, bool as_written = false);
 // The same without throwing: false (r unspecified) where read_decimal
 // throws, except that a failed allocation still throws std::bad_alloc.
 bool try_read_decimal(decimal& r, std::string_view text, bool as_written = false);
-// Throws what read_decimal throws for a text that try_read_decimal refused.
+// What read_decimal throws for a text that try_read_decimal refused: built,
+// and thrown.
+error read_failure(std::string_view text);
 [[noreturn]] void throw_read_failure(std::string_view text);
 // A value as the working takes it: one read as written becomes the held one.
 void as_held(decimal& a) noexcept;

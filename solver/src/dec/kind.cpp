@@ -153,16 +153,20 @@ decimal read_decimal(std::string_view text, bool as_written) {
 
 void as_held(decimal& a) noexcept { num(a)->bits &= static_cast<std::uint8_t>(~as_written_bit); }
 
-void throw_read_failure(std::string_view text) {
-    // Thrown with no value alive (failures.hpp). A numeral of the grammar
-    // that was refused has more digits than the decimal library holds.
+error read_failure(std::string_view text) {
+    // A numeral of the grammar that was refused has more digits than the
+    // decimal library holds.
     switch (scan_numeral(text).form) {
         case numeral_form::none:
         case numeral_form::ratio:
-            throw_unreadable(text, Dec);
+            return unreadable_error(text, Dec);
         default:
-            throw_too_many_digits(text, max_exponent);
+            return too_many_digits_error(text, max_exponent);
     }
+}
+
+void throw_read_failure(std::string_view text) {
+    throw read_failure(text);  // with no value alive (failures.hpp)
 }
 
 decimal decimal_from_int(std::int32_t v) {

@@ -295,11 +295,14 @@ rational read_rational(std::string_view text) {
     throw_read_failure(text, outcome);
 }
 
+error read_failure(std::string_view text, read_outcome outcome) {
+    if (outcome == read_outcome::zero_denominator) return zero_denominator_error(text);
+    if (outcome == read_outcome::too_large) return too_large_for_fractions_error(text, longest_numeral);
+    return unreadable_error(text, Frc);
+}
+
 void throw_read_failure(std::string_view text, read_outcome outcome) {
-    // Thrown with no value alive (failures.hpp).
-    if (outcome == read_outcome::zero_denominator) throw_zero_denominator(text);
-    if (outcome == read_outcome::too_large) throw_too_large_for_fractions(text, longest_numeral);
-    throw_unreadable(text, Frc);
+    throw read_failure(text, outcome);  // with no value alive (failures.hpp)
 }
 
 namespace {

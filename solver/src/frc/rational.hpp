@@ -28,7 +28,8 @@ rational read_rational(std::string_view text);
 // computes anyway. Everything else is read in lowest terms as always.
 enum class read_outcome : unsigned char { read, unreadable, zero_denominator, too_large };
 read_outcome try_read_rational(rational& r, std::string_view text, bool as_written = false);
-// Throws what read_rational throws for that outcome (not `read`).
+// What read_rational throws for that outcome (not `read`): built, and thrown.
+error read_failure(std::string_view text, read_outcome outcome);
 [[noreturn]] void throw_read_failure(std::string_view text, read_outcome outcome);
 
 // "8", "-1", "-3/2".
