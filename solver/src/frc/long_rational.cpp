@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <utility>
 
 #include "common/binary64.hpp"
 #include "frc/rational.hpp"
@@ -33,18 +35,29 @@ mpz_srcptr five() {
 // the twos and one removal of fives. Against a long power of ten this
 // takes a few passes where GMP's gcd takes many.
 
+// The powers of five one line's working has computed: the same few
+// (those of its denominators) are asked for again and again.
+struct five_powers {
+    std::deque<std::pair<unsigned long, mpz_class>> known;  // references stay valid as it grows
+    const mpz_class& operator()(unsigned long k) {
+        for (const auto& [exponent, power] : known)
+            if (exponent == k) return power;
+        auto& [exponent, power] = known.emplace_back(k, mpz_class());
+        mpz_ui_pow_ui(power.get_mpz_t(), 5, k);
+        return power;
+    }
+};
+
 // The j with 5^j = z, if z is a power of five (z odd, > 0): the one j whose
 // power has z's bit length, checked with one power. GMP's mpz_remove would
 // find it by a chain of divisions, many times slower for a long power.
-bool power_of_five(const mpz_class& z, unsigned long& j) {
+bool power_of_five(const mpz_class& z, unsigned long& j, five_powers& fives) {
     const std::size_t bits = mpz_sizeinbase(z.get_mpz_t(), 2);
     const long double per_five = 2.32192809488736234787L;  // log2(5)
     const auto guess = static_cast<unsigned long>(static_cast<long double>(bits - 1) / per_five);
     for (unsigned long k = guess > 0 ? guess - 1 : 0; k <= guess + 1; ++k) {
         if (static_cast<std::size_t>(static_cast<long double>(k) * per_five) + 1 != bits) continue;
-        mpz_class power;
-        mpz_ui_pow_ui(power.get_mpz_t(), 5, k);
-        if (power != z) return false;
+        if (fives(k) != z) return false;
         j = k;
         return true;
     }
@@ -56,13 +69,13 @@ struct smooth_form {
     bool smooth = false;
     unsigned long twos = 0, fives = 0;
 };
-smooth_form smooth_of(const mpz_class& z) {
+smooth_form smooth_of(const mpz_class& z, five_powers& fives) {
     smooth_form f;
     if (sgn(z) <= 0) return f;
     f.twos = mpz_scan1(z.get_mpz_t(), 0);
     mpz_class rest;
     mpz_tdiv_q_2exp(rest.get_mpz_t(), z.get_mpz_t(), f.twos);
-    f.smooth = power_of_five(rest, f.fives);
+    f.smooth = power_of_five(rest, f.fives, fives);
     return f;
 }
 
@@ -71,36 +84,35 @@ smooth_form smooth_of(const mpz_class& z) {
 unsigned long twos_in(const mpz_class& x, unsigned long most) {
     return std::min(most, static_cast<unsigned long>(mpz_scan1(x.get_mpz_t(), 0)));
 }
-unsigned long fives_in(const mpz_class& x, unsigned long most) {
+unsigned long fives_in(const mpz_class& x, unsigned long most, five_powers& fives) {
     if (most == 0 || !mpz_divisible_ui_p(x.get_mpz_t(), 5)) return 0;
-    if (const smooth_form f = smooth_of(abs(x)); f.smooth) return std::min(most, f.fives);
+    if (const smooth_form f = smooth_of(abs(x), fives); f.smooth) return std::min(most, f.fives);
     mpz_class rest;
     return std::min(most, static_cast<unsigned long>(mpz_remove(rest.get_mpz_t(), x.get_mpz_t(), five())));
 }
 
 // 2^twos·5^fives.
-mpz_class smooth_value(unsigned long twos, unsigned long fives) {
+mpz_class smooth_value(unsigned long twos, unsigned long fives, five_powers& powers) {
     mpz_class g;
-    mpz_ui_pow_ui(g.get_mpz_t(), 5, fives);
-    mpz_mul_2exp(g.get_mpz_t(), g.get_mpz_t(), twos);
+    mpz_mul_2exp(g.get_mpz_t(), powers(fives).get_mpz_t(), twos);
     return g;
 }
 
 // gcd(x, y), given a multiple `hint` of it (not zero).
-mpz_class gcd_within(const mpz_class& x, const mpz_class& y, const mpz_class& hint) {
+mpz_class gcd_within(const mpz_class& x, const mpz_class& y, const mpz_class& hint, five_powers& powers) {
     mpz_class g;
     if (hint == 1) {
         g = 1;
-    } else if (const smooth_form h = smooth_of(hint); h.smooth) {
+    } else if (const smooth_form h = smooth_of(hint, powers); h.smooth) {
         // gcd(x, y) is 2^i·5^j, i and j at most those of the hint.
         unsigned long twos = h.twos, fives = h.fives;
         for (const mpz_class* z : {&x, &y}) {
             if (sgn(*z) == 0) continue;
             twos = twos_in(*z, twos);
-            fives = fives_in(*z, fives);
+            fives = fives_in(*z, fives, powers);
         }
         if (sgn(x) == 0 && sgn(y) == 0) return 0;
-        g = smooth_value(twos, fives);
+        g = smooth_value(twos, fives, powers);
     } else if (4 * mpz_size(hint.get_mpz_t()) > std::min(mpz_size(x.get_mpz_t()), mpz_size(y.get_mpz_t()))) {
         mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());  // a long hint saves nothing
     } else {
@@ -112,16 +124,17 @@ mpz_class gcd_within(const mpz_class& x, const mpz_class& y, const mpz_class& hi
 
 // gcd(z, x·y·w) for z > 0: from the valuations of x, y and w when z is
 // 2^i·5^j, without forming the product.
-mpz_class gcd_with_product(const mpz_class& z, const mpz_class& x, const mpz_class& y, const mpz_class& w) {
-    if (const smooth_form f = smooth_of(z); f.smooth) {
+mpz_class gcd_with_product(const mpz_class& z, const mpz_class& x, const mpz_class& y, const mpz_class& w,
+                           five_powers& powers) {
+    if (const smooth_form f = smooth_of(z, powers); f.smooth) {
         if (sgn(x) == 0 || sgn(y) == 0) return z;
         unsigned long twos = f.twos, fives = f.fives;
         unsigned long twos_left = twos, fives_left = fives;
         for (const mpz_class* factor : {&x, &y, &w}) {
             twos_left -= twos_in(*factor, twos_left);
-            fives_left -= fives_in(*factor, fives_left);
+            fives_left -= fives_in(*factor, fives_left, powers);
         }
-        return smooth_value(twos - twos_left, fives - fives_left);
+        return smooth_value(twos - twos_left, fives - fives_left, powers);
     }
     mpz_class product, g;
     mpz_mul(product.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
@@ -157,6 +170,7 @@ const mpq_class& reduced(const mpq_class& q, const mpz_class& g, mpq_class& tmp)
 bool long_working(const rational& a_read, const rational& b, const rational& c_read, solution& res) {
     const mpz_class& B = b.value.get_num();
     const mpz_class& beta = b.value.get_den();
+    five_powers powers;
 
     // a = A/α and c = C/γ as read, b = B/β in lowest terms. Every gcd the
     // working needs divides Hα = gcd(α, X) or Hγ = gcd(γ, X) with
@@ -167,16 +181,16 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         const mpz_class& alpha = a_read.value.get_den();
         const mpz_class& gamma = c_read.value.get_den();
         const mpz_class &A = a_read.value.get_num(), &C = c_read.value.get_num();
-        if (alpha != 1) h_alpha = gcd_with_product(alpha, A, C, beta);
-        if (gamma != 1) h_gamma = gcd_with_product(gamma, A, C, beta);
+        if (alpha != 1) h_alpha = gcd_with_product(alpha, A, C, beta, powers);
+        if (gamma != 1) h_gamma = gcd_with_product(gamma, A, C, beta, powers);
     }
     // Lowest terms for a and c: gcd(A, α) divides Hα, gcd(C, γ) divides Hγ
     // (a zero C gives 0/1).
     mpq_class a_reduced, c_reduced;
     const mpq_class& a =
-        reduced(a_read.value, gcd_within(a_read.value.get_num(), a_read.value.get_den(), h_alpha), a_reduced);
+        reduced(a_read.value, gcd_within(a_read.value.get_num(), a_read.value.get_den(), h_alpha, powers), a_reduced);
     const mpq_class& c =
-        reduced(c_read.value, gcd_within(c_read.value.get_num(), c_read.value.get_den(), h_gamma), c_reduced);
+        reduced(c_read.value, gcd_within(c_read.value.get_num(), c_read.value.get_den(), h_gamma, powers), c_reduced);
     const mpz_class& C = c.get_num();
     const mpz_class& gamma = c.get_den();
 
@@ -199,8 +213,8 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         const mpz_class& alpha4 = four_a.get_den();
         mpz_class hint;
         mpz_mul_2exp(hint.get_mpz_t(), h_gamma.get_mpz_t(), 2);
-        const mpz_class g1 = gcd_within(A4, gamma, hint);
-        const mpz_class g2 = gcd_within(C, alpha4, h_alpha);
+        const mpz_class g1 = gcd_within(A4, gamma, hint, powers);
+        const mpz_class g2 = gcd_within(C, alpha4, h_alpha, powers);
         mpz_class p, q;
         product_over(p.get_mpz_t(), A4, g1, C, g2);
         product_over(q.get_mpz_t(), alpha4, g2, gamma, g1);
@@ -210,7 +224,7 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         mpz_mul(beta2.get_mpz_t(), beta.get_mpz_t(), beta.get_mpz_t());
         mpz_mul(hint.get_mpz_t(), h_alpha.get_mpz_t(), h_gamma.get_mpz_t());
         mpz_mul(hint.get_mpz_t(), hint.get_mpz_t(), hint.get_mpz_t());
-        const mpz_class g = gcd_within(beta2, q, hint);
+        const mpz_class g = gcd_within(beta2, q, hint, powers);
         mpz_class t, x, y;
         const mpz_class& q_over_g = over(q, g, x);
         const mpz_class& beta2_over_g = over(beta2, g, y);
@@ -218,7 +232,7 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         mpz_submul(t.get_mpz_t(), p.get_mpz_t(), beta2_over_g.get_mpz_t());
         mpz_class g_t = 1;
         if (g != 1) {
-            g_t = gcd_within(t, g, g);
+            g_t = gcd_within(t, g, g, powers);
             if (g_t != 1) mpz_divexact(t.get_mpz_t(), t.get_mpz_t(), g_t.get_mpz_t());
         }
         product_over(mpq_denref(dq), beta2, g, q, g_t);
@@ -248,7 +262,8 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         const rational minus_b = minus(b);
         const rational sum = add(minus_b, root), difference = subtract(minus_b, root);
         mpz_class den_hint;
-        mpz_mul(den_hint.get_mpz_t(), gcd_within(beta, alpha2, h_alpha).get_mpz_t(), root.value.get_den().get_mpz_t());
+        mpz_mul(den_hint.get_mpz_t(), gcd_within(beta, alpha2, h_alpha, powers).get_mpz_t(),
+                root.value.get_den().get_mpz_t());
 
         const mpz_class& n_plus = sum.value.get_num();
         const mpz_class& n_minus = difference.value.get_num();
@@ -268,7 +283,7 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
             // A zero n (x = 0) has m = 1, so x comes out as 0/±1, and 0/1
             // after the sign's correction below.
             const mpz_class& m = part->value.get_den();
-            mpz_class h1, h2 = gcd_within(m, alpha2, den_hint);
+            mpz_class h1, h2 = gcd_within(m, alpha2, den_hint, powers);
             mpz_gcd(h1.get_mpz_t(), n.get_mpz_t(), num_hint ? num_hint->get_mpz_t() : A2.get_mpz_t());
             mpq_ptr xq = x.value.get_mpq_t();
             product_over(mpq_numref(xq), n, h1, alpha2, h2);
