@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <utility>
 
 #include "common/binary64.hpp"
@@ -57,7 +58,11 @@ bool power_of_five(const mpz_class& z, unsigned long& j, five_powers& fives) {
     const auto guess = static_cast<unsigned long>(static_cast<long double>(bits - 1) / per_five);
     for (unsigned long k = guess > 0 ? guess - 1 : 0; k <= guess + 1; ++k) {
         if (static_cast<std::size_t>(static_cast<long double>(k) * per_five) + 1 != bits) continue;
-        if (fives(k) != z) return false;
+        // The lowest limb first: 5^k modulo the limb's range, by squaring.
+        mp_limb_t low = 1, base = 5;
+        for (unsigned long e = k; e != 0; e >>= 1, base *= base)
+            if (e & 1) low *= base;
+        if (mpz_getlimbn(z.get_mpz_t(), 0) != low || fives(k) != z) return false;
         j = k;
         return true;
     }
@@ -123,9 +128,10 @@ mpz_class gcd_within(const mpz_class& x, const mpz_class& y, const mpz_class& hi
 }
 
 // gcd(z, x·y·w) for z > 0: from the valuations of x, y and w when z is
-// 2^i·5^j, without forming the product.
+// 2^i·5^j, without forming the product; otherwise with the product, formed
+// once into `product` for the calls that share it.
 mpz_class gcd_with_product(const mpz_class& z, const mpz_class& x, const mpz_class& y, const mpz_class& w,
-                           five_powers& powers) {
+                           std::optional<mpz_class>& product, five_powers& powers) {
     if (const smooth_form f = smooth_of(z, powers); f.smooth) {
         if (sgn(x) == 0 || sgn(y) == 0) return z;
         unsigned long twos = f.twos, fives = f.fives;
@@ -136,10 +142,13 @@ mpz_class gcd_with_product(const mpz_class& z, const mpz_class& x, const mpz_cla
         }
         return smooth_value(twos - twos_left, fives - fives_left, powers);
     }
-    mpz_class product, g;
-    mpz_mul(product.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
-    if (w != 1) mpz_mul(product.get_mpz_t(), product.get_mpz_t(), w.get_mpz_t());
-    mpz_gcd(g.get_mpz_t(), z.get_mpz_t(), product.get_mpz_t());
+    if (!product) {
+        product.emplace();
+        mpz_mul(product->get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+        if (w != 1) mpz_mul(product->get_mpz_t(), product->get_mpz_t(), w.get_mpz_t());
+    }
+    mpz_class g;
+    mpz_gcd(g.get_mpz_t(), z.get_mpz_t(), product->get_mpz_t());
     return g;
 }
 
@@ -181,8 +190,9 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         const mpz_class& alpha = a_read.value.get_den();
         const mpz_class& gamma = c_read.value.get_den();
         const mpz_class &A = a_read.value.get_num(), &C = c_read.value.get_num();
-        if (alpha != 1) h_alpha = gcd_with_product(alpha, A, C, beta, powers);
-        if (gamma != 1) h_gamma = gcd_with_product(gamma, A, C, beta, powers);
+        std::optional<mpz_class> product;  // A·C·β, when a denominator needs it
+        if (alpha != 1) h_alpha = gcd_with_product(alpha, A, C, beta, product, powers);
+        if (gamma != 1) h_gamma = gcd_with_product(gamma, A, C, beta, product, powers);
     }
     // Lowest terms for a and c: gcd(A, α) divides Hα, gcd(C, γ) divides Hγ
     // (a zero C gives 0/1).
