@@ -140,9 +140,20 @@ std::optional<error> handle(std::string_view line, std::string& out) {
     const auto has_slash = [](std::string_view t) { return t.find('/') != std::string_view::npos; };
     if (has_slash(a) || has_slash(b) || has_slash(c)) frac = Frc;
 
+#ifdef QUADRATIC_CONSOLE_PUBLIC_API
+    // Linked with the shared library, which exports the public API alone:
+    // its failures come as exceptions.
+    try {
+        const auto result = discriminant(a, b, c, frac, true);
+        append_answer(out, std::get<solution>(result), a, variable);
+    } catch (const error& e) {
+        return e;
+    }
+#else
     solution ans;
     if (std::optional<error> failed = detail::solve_into(a, b, c, frac, ans)) return failed;
     append_answer(out, ans, a, variable);
+#endif
     return std::nullopt;
 }
 

@@ -45,7 +45,9 @@ std::string written_adjusted(std::string_view text, const numeral& s, std::int64
     const std::int64_t shift = exponent - s.exponent + (digits - 1);
     if (s.exponent != exponent_cap && s.exponent != -exponent_cap) {
         const std::int64_t adjusted = s.exponent + shift;  // |s.exponent| < 10^18: no overflow
-        return (adjusted < 0 ? "-" : "+") + std::to_string(adjusted < 0 ? -adjusted : adjusted);
+        std::string text_of(1, adjusted < 0 ? '-' : '+');
+        text_of += std::to_string(adjusted < 0 ? -adjusted : adjusted);
+        return text_of;
     }
     std::size_t at = text.find_last_of("eE") + 1;
     const bool negative = text[at] == '-';
@@ -54,7 +56,9 @@ std::string written_adjusted(std::string_view text, const numeral& s, std::int64
     adjusted.set_str(std::string(text.substr(at)), 10);
     if (negative) adjusted = -adjusted;
     adjusted += static_cast<long>(shift);
-    return (sgn(adjusted) < 0 ? "-" : "+") + mpz_class(abs(adjusted)).get_str();
+    std::string text_of(1, sgn(adjusted) < 0 ? '-' : '+');
+    text_of += mpz_class(abs(adjusted)).get_str();
+    return text_of;
 }
 
 // The held value `held` (which read_finite just wrote) with the adjusted
