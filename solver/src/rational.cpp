@@ -15,6 +15,7 @@
 #include "binary64.hpp"
 #include "failures.hpp"
 #include "numeral.hpp"
+#include "wide.hpp"
 
 namespace quadratic::detail {
 
@@ -65,8 +66,6 @@ void set_scaled_down(mpq_t q, mpz_t num, unsigned long k) {
 // (with the same lowest-terms results as GMP's, which are unique) and only
 // the result is written into the GMP value; anything larger goes to GMP.
 // tests/small_rational_test.cpp checks this against GMP's operations.
-
-__extension__ typedef unsigned __int128 u128;
 
 // Numerator and denominator below 2^63, so that a·d + c·b fits in 128 bits.
 constexpr std::uint64_t small_limit = std::uint64_t{1} << 63;

@@ -14,10 +14,9 @@
 
 #include "decimal.hpp"
 #include "plain_numeral.hpp"
+#include "wide.hpp"
 
 namespace quadratic::detail {
-
-__extension__ typedef unsigned __int128 u128;
 
 // Operands and results are kept in u128 up to this many digits.
 inline constexpr int small_digits = 36;
