@@ -600,7 +600,7 @@ TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
                 num *= pow10(-e);
             else
                 den *= pow10(e);
-            x.coef = num / den + g.uniform(-1, 1);
+            x.coef = num / den + static_cast<long>(g.uniform(-1, 1));
             if (x.coef < 0) x.coef = 0;
             x.exp = e;
             x.neg = q < 0;

@@ -5,6 +5,7 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "common/binary64.hpp"
 #include "common/failures.hpp"
 #include "common/numeral.hpp"
+#include "common/wide.hpp"
 
 namespace quadratic::detail {
 
@@ -23,7 +25,8 @@ namespace {
 // Sets z to the integer that the decimal digits `d` (no sign) spell.
 void set_digits(mpz_t z, std::string_view d) {
     while (d.size() > 1 && d.front() == '0') d.remove_prefix(1);
-    if (d.size() <= 18) {
+    // Digits that fit in an unsigned long (64 or 32 bits).
+    if (d.size() <= (sizeof(unsigned long) >= 8 ? 18 : 9)) {
         unsigned long long v = 0;
         for (char c : d) v = v * 10 + static_cast<unsigned>(c - '0');
         mpz_set_ui(z, static_cast<unsigned long>(v));
@@ -66,8 +69,6 @@ void set_scaled_down(mpq_t q, mpz_t num, unsigned long k) {
 // the result is written into the GMP value; anything larger goes to GMP.
 // tests/small_rational_test.cpp checks this against GMP's operations.
 
-__extension__ typedef unsigned __int128 u128;
-
 // Numerator and denominator below 2^63, so that a·d + c·b fits in 128 bits.
 constexpr std::uint64_t small_limit = std::uint64_t{1} << 63;
 
@@ -102,15 +103,17 @@ std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
 }
 
 void set_z(mpz_ptr z, u128 v, bool neg) {
-    if ((v >> 64) == 0) {
+    if (v <= u128{~0ul}) {
         mpz_set_ui(z, static_cast<unsigned long>(v));
         if (neg) mpz_neg(z, z);
         return;
     }
-    mp_limb_t* limbs = mpz_limbs_write(z, 2);
-    limbs[0] = static_cast<mp_limb_t>(v);
-    limbs[1] = static_cast<mp_limb_t>(v >> 64);
-    mpz_limbs_finish(z, neg ? -2 : 2);
+    // Two 64-bit limbs, or four of 32 bits on 32-bit targets.
+    constexpr int all = 128 / GMP_NUMB_BITS;
+    mp_limb_t* limbs = mpz_limbs_write(z, all);
+    int n = 0;
+    for (; n < all && v != 0; ++n, v >>= GMP_NUMB_BITS) limbs[n] = static_cast<mp_limb_t>(v);
+    mpz_limbs_finish(z, neg ? -n : n);
 }
 
 // A result of the small operations: lowest terms, den > 0, zero as 0/1.
@@ -387,7 +390,8 @@ double to_double(const rational& a) {
 
 bool to_double(const rational& a, double& out) {
     small_q s;
-    if (load(a, s) && s.num < (std::uint64_t{1} << 53) && s.den < (std::uint64_t{1} << 53)) {
+    // (Not with x87's extended precision, which rounds twice.)
+    if (FLT_EVAL_METHOD == 0 && load(a, s) && s.num < (std::uint64_t{1} << 53) && s.den < (std::uint64_t{1} << 53)) {
         // Both exact doubles: one correctly rounded division.
         const double d = static_cast<double>(s.num) / static_cast<double>(s.den);
         out = s.neg ? -d : d;
