@@ -4,6 +4,11 @@
 set(package_tests ${PROJECT_SOURCE_DIR}/tests/package)
 set(package_work ${CMAKE_CURRENT_BINARY_DIR}/package)
 
+# The README's procedure for a compatible addition to the interface, on
+# small stand-in libraries.
+add_test(NAME package.abi_procedure COMMAND bash ${package_tests}/abi_procedure.sh ${package_work}/abi_procedure
+  ${CMAKE_CXX_COMPILER})
+
 # The Debian symbols file, where the tree has debian/ (not in the upstream
 # tarball).
 set(quadratic_symbols ${PROJECT_SOURCE_DIR}/debian/libquadratic-solver${QUADRATIC_SOVERSION}.symbols)
@@ -87,6 +92,11 @@ if(NOT QUADRATIC_SANITIZE)
     add_test(NAME package.deb.contents COMMAND bash ${package_tests}/deb.sh
       ${deb_work} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quadratic>)
     set_tests_properties(package.deb.contents PROPERTIES FIXTURES_REQUIRED deb)
+    # The packages built from the source package in a clean buildd chroot
+    # with exactly Build-Depends, with nocheck and with the tests on.
+    add_test(NAME package.deb.chroot COMMAND bash ${package_tests}/deb_chroot.sh ${package_work}/deb-chroot ${deb_work})
+    set_tests_properties(package.deb.chroot PROPERTIES FIXTURES_REQUIRED deb PROCESSORS 2 TIMEOUT 2400
+      SKIP_RETURN_CODE 77)
     # The upstream tarball alone, without debian/.
     add_test(NAME package.deb.upstream COMMAND bash ${package_tests}/deb_upstream.sh ${deb_work})
     set_tests_properties(package.deb.upstream PROPERTIES FIXTURES_REQUIRED deb PROCESSORS 2)

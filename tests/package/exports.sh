@@ -4,13 +4,8 @@
 # quadratic::detail, no decNumber, no standard-library instantiations.
 # Every one carries a version node of the version script: `node` (named
 # after the SONAME's number, QUADRATIC_2) or a later node of the same
-# interface (QUADRATIC_2.11) that inherits the one before it. With the
-# Debian symbols file, the script, the symbols file and the library agree:
-# the file lists each exported symbol with its node; the symbols of the first
-# node have the first version of the file (the SONAME's first release) and
-# those of a later node QUADRATIC_2.M one version of their own, 1.M or later,
-# above the versions of the nodes before it (dpkg-gensymbols -c4 in the
-# package build checks the list of symbols alone).
+# interface (QUADRATIC_2.11); with the script (and the Debian symbols file)
+# given, symbols.sh checks that they agree with the library.
 # Usage: exports.sh libquadratic_solver.so solver.hpp node [exports.map symbols-file]
 set -euo pipefail
 so=$1 header=$2 node=$3 map=${4:-} symbols=${5:-}
@@ -51,47 +46,8 @@ for symbol in 'typeinfo for quadratic::error' 'vtable for quadratic::error' 'qua
   grep -qxF "$symbol" <<<"$demangled" || { echo "not exported: $symbol"; status=1; }
 done
 
+# The version script's nodes and the symbols file (symbols.sh).
 if [[ -n $map ]]; then
-  # The version script's nodes ("node parent" lines): the first, then each
-  # later one inheriting the one before it.
-  mapfile -t nodes < <(perl -0777 -ne 's{/\*.*?\*/}{}gs;
-    while (/([A-Za-z0-9_.]+)\s*\{((?:[^{}]|\{[^{}]*\})*)\}\s*([A-Za-z0-9_.]*)\s*;/g) { print "$1 $3\n" }' "$map")
-  [[ ${nodes[0]:-} == "$node " ]] || { echo "$map: the first node is '${nodes[0]:-}', not $node inheriting none"; status=1; }
-  for ((i = 1; i < ${#nodes[@]}; ++i)); do
-    name=${nodes[i]% *} parent=${nodes[i]#* } before=${nodes[i - 1]% *}
-    [[ $name =~ ^$node\.[0-9]+$ ]] || { echo "$map: node $name is not named $node.M"; status=1; }
-    [[ $parent == "$before" ]] || { echo "$map: node $name inherits '$parent', not the node before it, $before"; status=1; }
-  done
-  for used in $(grep -oE "@@$node_re\$" <<<"$table" | sort -u | tr -d @); do
-    printf '%s\n' "${nodes[@]%% *}" | grep -qx "$used" || { echo "exported in node $used, which $map does not declare"; status=1; }
-  done
-fi
-
-if [[ -n $symbols ]]; then
-  # "symbol@node version" as the file lists them; symbol@node as exported.
-  entries=$(grep -E '^ [^ ]+@[^ ]+ [^ ]+' "$symbols" | awk '{ print $1, $2 }')
-  exported=$(nm -D --defined-only "$so" | awk '$2 == "A" { $3 = $3 "@" $3 } { sub(/@@/, "@", $3); print $3 }' | sort)
-  diff -u <(cut -d' ' -f1 <<<"$entries" | sort) <(echo "$exported") ||
-    { echo "$symbols and the library's exports (symbol@node) differ (- listed, + exported)"; status=1; }
-  first=$(sed -n 1p <<<"$entries" | cut -d' ' -f2)
-  previous=""
-  for n in $(cut -d' ' -f1 <<<"$entries" | sed 's/.*@//' | sort -u -V); do
-    versions=$(awk -v n="$n" '{ split($1, p, "@"); if (p[2] == n) print $2 }' <<<"$entries" | sort -u)
-    if (($(wc -l <<<"$versions") != 1)); then
-      echo "$symbols: the symbols of node $n have several versions:" $versions
-      status=1
-      continue
-    fi
-    if [[ $n == "$node" ]]; then
-      [[ $versions == "$first" ]] || { echo "$symbols: the first node's symbols are not at $first"; status=1; }
-    else
-      minor=${n#"$node".}
-      dpkg --compare-versions "$versions" ge "1.$minor" ||
-        { echo "$symbols: node $n's symbols are at $versions, below 1.$minor, the release that added them"; status=1; }
-      dpkg --compare-versions "$versions" gt "$previous" ||
-        { echo "$symbols: node $n's symbols are at $versions, not above the node before it ($previous)"; status=1; }
-    fi
-    previous=$versions
-  done
+  bash "$(dirname "$0")/symbols.sh" "$so" "$node" "$map" $symbols || status=1
 fi
 exit $status
