@@ -8,7 +8,11 @@
 #   with the tests on, after the rest of Build-Depends (the <!nocheck> ones)
 #     came in: the package build's test suite must pass there, each check
 #     skipping with its reason where it needs a tool that is no build
-#     dependency (its log, chroot-check.log, is kept).
+#     dependency (its log, chroot-check.log, is kept);
+# and on amd64, for i386 (a 32-bit target, which this kernel may not run
+# natively): the library and its tests cross-built with the i386
+# Build-Depends (apt-get build-dep -a i386) and i686-linux-gnu-g++, the
+# tests run through qemu-i386 (CMAKE_CROSSCOMPILING_EMULATOR).
 # The chroot's base (buildd plus the Build-Depends' packages, downloaded
 # only) is cached as a tarball outside the clone, in QUADRATIC_CHROOT_CACHE
 # (/var/cache/quadratic by default), named after the day, the suite and the
@@ -41,18 +45,26 @@ mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 2>/d
 arch=$(dpkg --print-architecture)
 build_depends=$(sed -n 's/^Build-Depends: //p' "$dsc")
 cache=${QUADRATIC_CHROOT_CACHE:-/var/cache/quadratic}
-key=$(printf '%s\n' "$suite" "$mirror" "$arch" "$build_depends" | sha256sum | cut -c1-12)
+i386=no
+[[ $arch != amd64 ]] || i386=yes
+key=$(printf '%s\n' "$suite" "$mirror" "$arch" "$build_depends" "i386=$i386" | sha256sum | cut -c1-12)
 base=$cache/buildd-$suite-$arch-$(date -u +%Y%m%d)-$key.tar
 mkdir -p "$cache"
 if [[ ! -f $base ]]; then
-  rm -f "$cache"/buildd-"$suite"-"$arch"-*.tar
+  rm -rf "$cache"/buildd-"$suite"-"$arch"-*.tar
   echo "making the chroot's base $base"
   mkdir -p "$work/control/debian"
   cp "$(dirname "$dsc")"/quadratic-*/debian/control "$work/control/debian/"
+  foreign=()
+  if [[ $i386 == yes ]]; then
+    foreign=(--architectures="$arch,i386"
+      --customize-hook='chroot "$1" apt-get build-dep -q -y --download-only -a i386 -P cross,nocheck /tmp/control'
+      --customize-hook='chroot "$1" apt-get install -q -y --download-only qemu-user libgtest-dev:i386')
+  fi
   mmdebstrap --variant=buildd --skip=cleanup/apt/lists --skip=cleanup/apt/cache \
     --customize-hook='mkdir -p "$1/tmp/control"' \
     --customize-hook="copy-in $work/control/debian /tmp/control" \
-    --customize-hook='chroot "$1" apt-get build-dep -q -y --download-only /tmp/control' \
+    --customize-hook='chroot "$1" apt-get build-dep -q -y --download-only /tmp/control' "${foreign[@]}" \
     --customize-hook='rm -rf "$1/tmp/control"' \
     "$suite" "${base%.tar}.new.tar" "$mirror" >"$work/mmdebstrap.log" 2>&1 || { cat "$work/mmdebstrap.log"; exit 1; }
   mv "${base%.tar}.new.tar" "$base"
@@ -74,20 +86,37 @@ dpkg-source -x ./*.dsc src >/dev/null
 cd src
 echo "== Build-Depends without the nocheck ones, DEB_BUILD_OPTIONS=nocheck"
 apt-get build-dep -q -y --no-install-recommends -P nocheck ./ >/build/apt-nocheck.log
-DEB_BUILD_OPTIONS="nocheck parallel=2" dpkg-buildpackage -us -uc -b -P nocheck >/build/nocheck.log 2>&1 ||
+DEB_BUILD_OPTIONS="nocheck parallel=2" dpkg-buildpackage -us -uc -b --build-profiles=nocheck >/build/nocheck.log 2>&1 ||
   { tail -n 60 /build/nocheck.log; echo "the nocheck build failed"; exit 1; }
 dpkg-buildpackage -T clean >/dev/null 2>&1
 echo "== all of Build-Depends, the tests on"
 apt-get build-dep -q -y --no-install-recommends ./ >/build/apt-check.log
 DEB_BUILD_OPTIONS="parallel=2" dpkg-buildpackage -us -uc -b >/build/check.log 2>&1 ||
   { tail -n 100 /build/check.log; echo "the build with its tests failed"; exit 1; }
+[ "$1" = yes ] || exit 0
+dpkg-buildpackage -T clean >/dev/null 2>&1
+echo "== i386: the library and its tests cross-built, run through qemu-i386"
+apt-get build-dep -q -y --no-install-recommends -a i386 -P cross,nocheck ./ >/build/apt-i386.log
+apt-get install -q -y --no-install-recommends qemu-user libgtest-dev:i386 >>/build/apt-i386.log
+{
+  cmake -S . -B /build/i386 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SYSTEM_NAME=Linux \
+    -DCMAKE_SYSTEM_PROCESSOR=i686 -DCMAKE_CXX_COMPILER=i686-linux-gnu-g++ \
+    -DPKG_CONFIG_EXECUTABLE=/usr/bin/i686-linux-gnu-pkg-config -DGTest_DIR=/usr/lib/i386-linux-gnu/cmake/GTest \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-i386 -DQUADRATIC_PACKAGING_TESTS=OFF &&
+    cmake --build /build/i386 -j 2 --target solver_tests fast_path_tests
+} >/build/i386.log 2>&1 || { tail -n 60 /build/i386.log; echo "the i386 build failed"; exit 1; }
+for t in solver_tests fast_path_tests; do
+  qemu-i386 /build/i386/tests/$t >>/build/i386.log 2>&1 ||
+    { grep -B3 -A12 -E 'Failure|FAILED' /build/i386.log | tail -n 80; echo "i386: $t failed"; exit 1; }
+done
+grep -E '^\[  PASSED  \]' /build/i386.log
 RUN
 status=0
 unshare --mount --fork sh -c '
   mount -t proc proc "$1/proc" && mount --bind /dev/pts "$1/dev/pts" &&
   exec chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent \
-    QUADRATIC_CASES="$2" DEBIAN_FRONTEND=noninteractive bash /build/run.sh' \
-  sh "$root" "${QUADRATIC_CASES:-10000}" || status=1
+    QUADRATIC_CASES="$2" DEBIAN_FRONTEND=noninteractive bash /build/run.sh "$3"' \
+  sh "$root" "${QUADRATIC_CASES:-10000}" "$i386" || status=1
 cp "$root"/build/*.log "$work/" 2>/dev/null || true
 [[ -f $root/build/check.log ]] && cp "$root/build/check.log" "$work/chroot-check.log"
 ((status == 0)) || exit 1
