@@ -165,7 +165,9 @@ TEST(SmallRational, WholeWorkingMatchesGmp) {
     }
     // The machine-integer working did take most lines; under x87's extended
     // precision it leaves lines with D > 0 to GMP and MPFR.
-    if (FLT_EVAL_METHOD == 0) EXPECT_GT(worked, rounds / 3);
+    if (FLT_EVAL_METHOD == 0) {
+        EXPECT_GT(worked, rounds / 3);
+    }
 }
 
 }  // namespace
