@@ -88,13 +88,11 @@ echo "== Build-Depends without the nocheck ones, DEB_BUILD_OPTIONS=nocheck"
 apt-get build-dep -q -y --no-install-recommends -P nocheck ./ >/build/apt-nocheck.log
 DEB_BUILD_OPTIONS="nocheck parallel=2" dpkg-buildpackage -us -uc -b --build-profiles=nocheck >/build/nocheck.log 2>&1 ||
   { tail -n 60 /build/nocheck.log; echo "the nocheck build failed"; exit 1; }
-dpkg-buildpackage -T clean >/dev/null 2>&1
 echo "== all of Build-Depends, the tests on"
 apt-get build-dep -q -y --no-install-recommends ./ >/build/apt-check.log
 DEB_BUILD_OPTIONS="parallel=2" dpkg-buildpackage -us -uc -b >/build/check.log 2>&1 ||
   { tail -n 100 /build/check.log; echo "the build with its tests failed"; exit 1; }
 [ "$1" = yes ] || exit 0
-dpkg-buildpackage -T clean >/dev/null 2>&1
 echo "== i386: the library and its tests cross-built, run through qemu-i386"
 apt-get build-dep -q -y --no-install-recommends -a i386 -P cross,nocheck ./ >/build/apt-i386.log
 apt-get install -q -y --no-install-recommends qemu-user libgtest-dev:i386 >>/build/apt-i386.log
