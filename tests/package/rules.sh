@@ -57,4 +57,6 @@ row "${cross[*]} DEB_BUILD_OPTIONS=crossbuildcanrunhostbinaries" override_dh_aut
 row - override_dh_auto_configure "-DQUADRATIC_TESTS=ON -DQUADRATIC_PACKAGING_TESTS=OFF"
 row "DEB_BUILD_OPTIONS=nocheck" override_dh_auto_configure "-DQUADRATIC_TESTS=OFF"
 row "${cross[*]}" override_dh_auto_configure "-DQUADRATIC_TESTS=OFF"
+# shlibs: the newest symbol's version, whatever version is built.
+row - override_dh_makeshlibs "^dh_makeshlibs -V'libquadratic-solver[0-9]+ \(>= [0-9][0-9.]*\)' -- -c4$"
 exit $status
