@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "binary64.hpp"
-#include "decimal.hpp"
+#include "common/binary64.hpp"
+#include "dec/decimal.hpp"
 #include "exact.hpp"
-#include "rational.hpp"
+#include "frc/rational.hpp"
 #include "seeded.hpp"
 
 namespace {

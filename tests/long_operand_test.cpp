@@ -27,7 +27,7 @@
 #include <random>
 #include <string>
 
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
 #include "exact.hpp"
 #include "seeded.hpp"
 

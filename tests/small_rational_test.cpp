@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "binary64.hpp"
+#include "common/binary64.hpp"
+#include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
-#include "rational.hpp"
 #include "seeded.hpp"
 
 namespace {

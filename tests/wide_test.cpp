@@ -2,7 +2,7 @@
 // unsigned __int128) against GMP's integers taken modulo 2^128: every
 // operator on values at the word and limb boundaries and on random values
 // of every width.
-#include "wide.hpp"
+#include "common/wide.hpp"
 
 #include <gmp.h>
 #include <gmpxx.h>

@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
-#include "decimal.hpp"
-#include "plain_numeral.hpp"
-#include "wide.hpp"
+#include "common/wide.hpp"
+#include "dec/context.hpp"
+#include "dec/plain_numeral.hpp"
 
 namespace quadratic::detail {
 

@@ -8,7 +8,7 @@
 // computes it instead. Results, exponents and conditions are those of
 // decNumber; tests/small_test.cpp checks that on random operands in every
 // rounding mode.
-#include "small_decimal.hpp"
+#include "dec/small_decimal.hpp"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,6 +1,6 @@
 // The `Frc` layer on GMP: reading (through the numeral scanner), texts, arithmetic,
 // and a line's whole working in machine integers.
-#include "rational.hpp"
+#include "frc/rational.hpp"
 
 #include <mpfr.h>
 
@@ -13,10 +13,10 @@
 #include <optional>
 #include <utility>
 
-#include "binary64.hpp"
-#include "failures.hpp"
-#include "numeral.hpp"
-#include "wide.hpp"
+#include "common/binary64.hpp"
+#include "common/failures.hpp"
+#include "common/numeral.hpp"
+#include "common/wide.hpp"
 
 namespace quadratic::detail {
 
@@ -212,6 +212,17 @@ constexpr std::uint64_t pow10_u64[] = {1ull,
 
 }  // namespace
 
+namespace {
+
+// The zeros that lead the digits of `whole` followed by `fraction`.
+std::size_t leading_zeros(std::string_view whole, std::string_view fraction) {
+    const std::size_t in_whole = std::min(whole.find_first_not_of('0'), whole.size());
+    if (in_whole < whole.size()) return in_whole;
+    return whole.size() + std::min(fraction.find_first_not_of('0'), fraction.size());
+}
+
+}  // namespace
+
 read_outcome try_read_rational(rational& r, std::string_view text, bool as_written) {
     const numeral s = scan_numeral(text);
     const bool negative = s.negative;
@@ -238,12 +249,24 @@ read_outcome try_read_rational(rational& r, std::string_view text, bool as_writt
         return read_outcome::read;
     }
     if (s.form != numeral_form::finite) return read_outcome::unreadable;  // special values are no rationals
-    if (s.exponent > max_rational_exponent || s.exponent < -max_rational_exponent) return read_outcome::exponent_range;
     const std::string_view frac_digits = s.fraction;
-    const long exponent = static_cast<long>(s.exponent);
-
-    // value = (int_digits frac_digits) × 10^(exponent − |frac_digits|)
-    const long scale = exponent - static_cast<long>(frac_digits.size());
+    // value = (int_digits frac_digits) × 10^(exponent − |frac_digits|); the
+    // scanner's exponent is below 10^18 in magnitude, a field's digits far
+    // fewer, so the scale fits.
+    const std::int64_t scale = s.exponent - static_cast<std::int64_t>(frac_digits.size());
+    if (scale > 0 || scale < -18) {
+        // A zero is zero at any scale; any other value is refused by the
+        // length of the integer it makes (its significant digits and the
+        // zeros of the scale) or of the power of ten under it.
+        const std::size_t leading = leading_zeros(int_digits, frac_digits);
+        const auto significant = static_cast<std::int64_t>(int_digits.size() + frac_digits.size() - leading);
+        if (significant == 0) {
+            r.value = 0;
+            return read_outcome::read;
+        }
+        constexpr auto limit = static_cast<std::int64_t>(longest_numeral);
+        if ((scale > 0 && significant + scale > limit) || -scale > limit) return read_outcome::too_large;
+    }
     if (int_digits.size() + frac_digits.size() <= 18 && scale <= 0 && scale >= -18) {
         std::uint64_t m = small_digits_value(int_digits);
         for (char c : frac_digits) m = m * 10 + static_cast<unsigned>(c - '0');
@@ -289,7 +312,7 @@ rational read_rational(std::string_view text) {
 void throw_read_failure(std::string_view text, read_outcome outcome) {
     // Thrown with no value alive (failures.hpp).
     if (outcome == read_outcome::zero_denominator) throw_zero_denominator(text);
-    if (outcome == read_outcome::exponent_range) throw_exponent_range(text, Frc);
+    if (outcome == read_outcome::too_large) throw_too_large_for_fractions(text, longest_numeral);
     throw_unreadable(text, Frc);
 }
 
