@@ -10,3 +10,7 @@ target_include_directories(conformance_test PRIVATE ${PROJECT_SOURCE_DIR}/solver
 target_compile_definitions(conformance_test PRIVATE QUADRATIC_DECTEST_DEFAULT_DIR="${QUADRATIC_DECTEST_DIR}")
 target_link_libraries(conformance_test PRIVATE quadratic::solver_internal GTest::gtest_main quadratic_warnings)
 gtest_discover_tests(conformance_test DISCOVERY_TIMEOUT 60)
+if(NOT IS_DIRECTORY "${QUADRATIC_DECTEST_DIR}")
+  message(STATUS "GeneralDecimalArithmetic: its test cases are not in ${QUADRATIC_DECTEST_DIR} (they stay outside the "
+    "source package); the test will say it skipped, unless QUADRATIC_DECTEST_DIR names their folder when it runs")
+endif()

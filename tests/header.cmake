@@ -10,3 +10,10 @@ target_link_libraries(header_examples PRIVATE quadratic::solver quadratic_warnin
 add_test(NAME header.examples COMMAND header_examples)
 add_test(NAME header.compile COMMAND bash ${header_tests}/check.sh ${PROJECT_SOURCE_DIR}/solver/include
   ${header_examples} g++ clang++-14)
+set_tests_properties(header.compile PROPERTIES SKIP_RETURN_CODE 77)
+foreach(compiler IN ITEMS g++ clang++-14)
+  find_program(quadratic_has_${compiler} ${compiler})
+  if(NOT quadratic_has_${compiler})
+    message(STATUS "header.compile: ${compiler} is not installed; the test checks with the other compiler and reports itself skipped")
+  endif()
+endforeach()

@@ -4,8 +4,21 @@
 set(package_tests ${PROJECT_SOURCE_DIR}/tests/package)
 set(package_work ${CMAKE_CURRENT_BINARY_DIR}/package)
 
+# The README's procedure for a compatible addition to the interface, on
+# small stand-in libraries.
+add_test(NAME package.abi_procedure COMMAND bash ${package_tests}/abi_procedure.sh ${package_work}/abi_procedure
+  ${CMAKE_CXX_COMPILER})
+
+# The Debian symbols file, where the tree has debian/ (not in the upstream
+# tarball).
+set(quadratic_symbols ${PROJECT_SOURCE_DIR}/debian/libquadratic-solver${QUADRATIC_SOVERSION}.symbols)
+if(NOT EXISTS ${quadratic_symbols})
+  set(quadratic_symbols "")
+endif()
 add_test(NAME package.exports COMMAND bash ${package_tests}/exports.sh
-  $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include/quadratic/solver.hpp QUADRATIC_${QUADRATIC_SOVERSION})
+  $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/include/quadratic/solver.hpp QUADRATIC_${QUADRATIC_SOVERSION}
+  ${PROJECT_SOURCE_DIR}/solver/exports.map
+  $<$<BOOL:${quadratic_symbols}>:${quadratic_symbols}>)
 
 # The manual page as installed: its title line filled in by the build.
 set(manual_page ${PROJECT_BINARY_DIR}/package/quadratic.1)
@@ -29,6 +42,10 @@ if(NOT QUADRATIC_SANITIZE)
     add_test(NAME package.abi COMMAND bash ${package_tests}/abi.sh $<TARGET_FILE:quadratic::solver>
       ${PROJECT_SOURCE_DIR}/solver/abi)
     set_tests_properties(package.abi PROPERTIES SKIP_RETURN_CODE 77)
+    find_program(quadratic_abidiff abidiff)
+    if(NOT quadratic_abidiff)
+      message(STATUS "package.abi: abidiff (abigail-tools) is not installed; the test will say it skipped")
+    endif()
   endif()
 
   # The static archive in a user's -fvisibility=hidden shared object.
@@ -41,35 +58,53 @@ if(NOT QUADRATIC_SANITIZE)
       ${PROJECT_BINARY_DIR} ${package_work}/consumer ${CMAKE_CXX_COMPILER} ${CMAKE_INSTALL_PREFIX})
   endif()
 
-  # The library as another project's subproject (add_subdirectory and
-  # FetchContent), with only the library's dependencies to be found.
-  add_test(NAME package.subproject COMMAND bash ${package_tests}/subproject.sh
-    ${PROJECT_SOURCE_DIR} ${package_work}/subproject ${CMAKE_CXX_COMPILER})
-  set_tests_properties(package.subproject PROPERTIES PROCESSORS 2)
+  # The tests that build the library as another project's part or build
+  # the Debian packages; off in the packages' own build (debian/rules),
+  # which they would run again.
+  option(QUADRATIC_PACKAGING_TESTS "Tests that build the Debian packages or the library as a subproject" ON)
+  if(QUADRATIC_PACKAGING_TESTS)
+    # The library as another project's subproject (add_subdirectory and
+    # FetchContent), with only the library's dependencies to be found.
+    add_test(NAME package.subproject COMMAND bash ${package_tests}/subproject.sh
+      ${PROJECT_SOURCE_DIR} ${package_work}/subproject ${CMAKE_CXX_COMPILER})
+    set_tests_properties(package.subproject PROPERTIES PROCESSORS 2)
 
-  # The source package and the Debian packages, built once from the tree
-  # (scripts/source-package) and then checked: by lintian, by their
-  # contents, by building programs against the unpacked -dev package, by a
-  # second build that must give the same bytes, and by their autopkgtest
-  # tests with the packages installed for real (then purged; run alone, as
-  # nothing else may see the installed files).
-  set(deb_work ${package_work}/deb)
-  add_test(NAME package.deb.build COMMAND bash ${package_tests}/deb_build.sh ${PROJECT_SOURCE_DIR} ${deb_work})
-  set_tests_properties(package.deb.build PROPERTIES FIXTURES_SETUP deb PROCESSORS 2 TIMEOUT 900)
-  add_test(NAME package.deb.lintian COMMAND bash ${package_tests}/deb_lintian.sh ${deb_work} ${PROJECT_SOURCE_DIR}/README.md)
-  add_test(NAME package.deb.consumer COMMAND bash ${package_tests}/consumer.sh
-    ${deb_work}/root/usr ${package_work}/deb-consumer ${CMAKE_CXX_COMPILER} /usr)
-  add_test(NAME package.deb.reproducible COMMAND bash ${package_tests}/deb_reproducible.sh
-    ${PROJECT_SOURCE_DIR} ${deb_work})
-  add_test(NAME package.deb.autopkgtest COMMAND bash ${package_tests}/deb_autopkgtest.sh ${deb_work})
-  set_tests_properties(package.deb.lintian package.deb.consumer package.deb.reproducible package.deb.autopkgtest
-    PROPERTIES FIXTURES_REQUIRED deb)
-  set_tests_properties(package.deb.reproducible PROPERTIES PROCESSORS 2 TIMEOUT 900)
-  set_tests_properties(package.deb.autopkgtest PROPERTIES RUN_SERIAL ON SKIP_RETURN_CODE 77 TIMEOUT 900)
-  # The packaged program must answer as the one this build tests.
-  add_test(NAME package.deb.contents COMMAND bash ${package_tests}/deb.sh
-    ${deb_work} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quadratic>)
-  set_tests_properties(package.deb.contents PROPERTIES FIXTURES_REQUIRED deb)
+    # The source package and the Debian packages, built once from the tree
+    # (scripts/source-package) and then checked: by lintian, by their
+    # contents, by building programs against the unpacked -dev package, by a
+    # second build that must give the same bytes, and by their autopkgtest
+    # tests with the packages installed for real (then purged; run alone, as
+    # nothing else may see the installed files).
+    set(deb_work ${package_work}/deb)
+    add_test(NAME package.deb.build COMMAND bash ${package_tests}/deb_build.sh ${PROJECT_SOURCE_DIR} ${deb_work})
+    set_tests_properties(package.deb.build PROPERTIES FIXTURES_SETUP deb PROCESSORS 2 TIMEOUT 900)
+    add_test(NAME package.deb.lintian COMMAND bash ${package_tests}/deb_lintian.sh ${deb_work} ${PROJECT_SOURCE_DIR}/README.md)
+    add_test(NAME package.deb.consumer COMMAND bash ${package_tests}/consumer.sh
+      ${deb_work}/root/usr ${package_work}/deb-consumer ${CMAKE_CXX_COMPILER} /usr)
+    add_test(NAME package.deb.reproducible COMMAND bash ${package_tests}/deb_reproducible.sh
+      ${PROJECT_SOURCE_DIR} ${deb_work})
+    add_test(NAME package.deb.autopkgtest COMMAND bash ${package_tests}/deb_autopkgtest.sh ${deb_work})
+    set_tests_properties(package.deb.lintian package.deb.consumer package.deb.reproducible package.deb.autopkgtest
+      PROPERTIES FIXTURES_REQUIRED deb)
+    set_tests_properties(package.deb.reproducible PROPERTIES PROCESSORS 2 TIMEOUT 900)
+    set_tests_properties(package.deb.autopkgtest PROPERTIES RUN_SERIAL ON SKIP_RETURN_CODE 77 TIMEOUT 900)
+    # The packaged program must answer as the one this build tests.
+    add_test(NAME package.deb.contents COMMAND bash ${package_tests}/deb.sh
+      ${deb_work} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quadratic>)
+    set_tests_properties(package.deb.contents PROPERTIES FIXTURES_REQUIRED deb)
+    # The packages built from the source package in a clean buildd chroot
+    # with exactly Build-Depends, with nocheck and with the tests on.
+    add_test(NAME package.deb.chroot COMMAND bash ${package_tests}/deb_chroot.sh ${package_work}/deb-chroot ${deb_work})
+    set_tests_properties(package.deb.chroot PROPERTIES FIXTURES_REQUIRED deb PROCESSORS 2 TIMEOUT 2400
+      SKIP_RETURN_CODE 77)
+    # The upstream tarball alone, without debian/.
+    add_test(NAME package.deb.upstream COMMAND bash ${package_tests}/deb_upstream.sh ${deb_work})
+    set_tests_properties(package.deb.upstream PROPERTIES FIXTURES_REQUIRED deb PROCESSORS 2)
+
+    # debian/rules' decisions (Built-Using, tests, cross builds), shown by make -n.
+    add_test(NAME package.rules COMMAND bash ${package_tests}/rules.sh ${PROJECT_SOURCE_DIR} ${package_work}/rules)
+    set_tests_properties(package.rules PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
 endif()
 
 # The README's API examples, built into one program whose output must match

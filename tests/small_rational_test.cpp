@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -162,7 +163,11 @@ TEST(SmallRational, WholeWorkingMatchesGmp) {
         for (std::size_t k = 0; k < roots.size(); ++k)
             ASSERT_EQ(text(std::get<rational>(got.Xs[k]).value), text(roots[k])) << trace;
     }
-    EXPECT_GT(worked, rounds / 3);  // the machine-integer working did take most lines
+    // The machine-integer working did take most lines; under x87's extended
+    // precision it leaves lines with D > 0 to GMP and MPFR.
+    if (FLT_EVAL_METHOD == 0) {
+        EXPECT_GT(worked, rounds / 3);
+    }
 }
 
 }  // namespace

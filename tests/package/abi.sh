@@ -8,7 +8,7 @@
 # change is measured against it. A new SONAME needs a description of its own.
 # The check needs the library's debug information (a RelWithDebInfo or Debug
 # build) and a description of the same architecture; otherwise it is skipped
-# (status 77).
+# (status 77), as it is where abidiff is missing (outside CI).
 # Usage: abi.sh libquadratic_solver.so abi-dir
 #        abi.sh --update libquadratic_solver.so abi-dir
 set -euo pipefail
@@ -18,7 +18,13 @@ if [[ ${1:-} == --update ]]; then
   shift
 fi
 so=$(realpath "$1") abi_dir=$2
-command -v abidiff >/dev/null || { echo "abidiff is missing (Debian package abigail-tools; bash scripts/deps test)"; exit 1; }
+# abidiff is no build dependency of the Debian packages: their build skips
+# the check; CI, which installs it, must not.
+if ! command -v abidiff >/dev/null; then
+  echo "skipped: abidiff is not installed (Debian package abigail-tools; bash scripts/deps test installs it)"
+  [[ ${CI:-} == true ]] && exit 1
+  exit 77
+fi
 
 soname=$(readelf -d "$so" | sed -n 's/.*(SONAME).*\[\(.*\)\]$/\1/p')
 [[ -n $soname ]] || { echo "$so has no SONAME"; exit 1; }

@@ -10,7 +10,11 @@
 # Usage: deb.sh work-dir source-dir quadratic
 set -euo pipefail
 work=$(realpath "$1") source=$2 program=$3
-version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+# The release's version (debian/changelog's newest entry) and the version
+# built: the release's, or a snapshot after it (scripts/source-package).
+release=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+built_changelog=$(echo "$(realpath "$1")"/a/quadratic-*/debian/changelog)
+version=$(dpkg-parsechangelog -l "$built_changelog" -S Version)
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 root=$work/root
@@ -27,9 +31,18 @@ for deb in "$lib" "$dev" "$prog" "$debs/libquadratic-solver2-dbgsym_${version}_$
 done
 (($(find "$debs" -name '*.deb' | wc -l) == 5)) || fail "other packages than three and two -dbgsym: $(ls "$debs")"
 
-# The packages' version is the library's VERSION text.
-grep -qF "VERSION = \"$version\"" "$source/solver/include/quadratic/solver.hpp" ||
-  fail "debian/changelog's version $version is not solver.hpp's VERSION"
+# The release's version is the library's VERSION text; a snapshot's is
+# ${release%-*}+N.ID-1 and sorts after it. The release's entry bears the
+# release date that CMakeLists.txt holds.
+grep -qF "VERSION = \"$release\"" "$source/solver/include/quadratic/solver.hpp" ||
+  fail "debian/changelog's version $release is not solver.hpp's VERSION"
+if [[ $version != "$release" ]]; then
+  [[ $version =~ ^${release%-*}\+[0-9]+\.[0-9a-f]{10}-1$ ]] && dpkg --compare-versions "$version" gt "$release" ||
+    fail "the snapshot's version $version is not one after $release"
+fi
+release_date=$(sed -n 's/^set(QUADRATIC_RELEASE_DATE \([0-9-]*\))$/\1/p' "$source/CMakeLists.txt")
+[[ $(date -u -d "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Date)" +%F) == "$release_date" ]] ||
+  fail "debian/changelog's entry of $release is not dated $release_date, the release date in CMakeLists.txt"
 
 # --- Control fields -------------------------------------------------------
 field() { dpkg-deb -f "$1" "$2"; }
@@ -54,7 +67,7 @@ done
 for dependency in libquadratic-solver2 libgmp10 libedit2 libstdc++6 libc6; do has_depends "$prog" "$dependency"; done
 for deb in "$lib" "$dev"; do
   [[ $(field "$deb" Multi-Arch) == same ]] || fail "$(basename "$deb"): Multi-Arch $(field "$deb" Multi-Arch)"
-  [[ $(field "$deb" Built-Using) == "$(dpkg-query -W -f='${source:Package} (= ${source:Version})' libdfp-dev)" ]] ||
+  [[ $(field "$deb" Built-Using) == "$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "libdfp-dev:$arch")" ]] ||
     fail "$(basename "$deb"): Built-Using $(field "$deb" Built-Using), not decNumber's source package"
 done
 [[ -z $(field "$prog" Built-Using) ]] || fail "quadratic: Built-Using $(field "$prog" Built-Using), but it holds no decNumber"
@@ -107,7 +120,7 @@ for package in libquadratic-solver2 libquadratic-solver-dev quadratic; do
     <(sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed -n '/^ Permission is hereby/,/^$/p' | sed '/^$/d; s/^ //') \
     >/dev/null || fail "$package: the Expat text differs from LICENSE"
   changelog=$root/usr/share/doc/$package/changelog.Debian.gz
-  [[ $(zcat "$changelog") == "$(cat "$source/debian/changelog")" ]] ||
+  [[ $(zcat "$changelog") == "$(cat "$built_changelog")" ]] ||
     fail "$package: changelog starts with $(zcat "$changelog" | sed -n 1p)"
 done
 

@@ -2,21 +2,25 @@
 # Checks the shared library's dynamic symbol table: every function that the
 # header marks QUADRATIC_API is exported, and nothing else is: no internals of
 # quadratic::detail, no decNumber, no standard-library instantiations.
-# Every one carries the symbol version `node` (the version script's one node).
-# Usage: exports.sh libquadratic_solver.so solver.hpp node
+# Every one carries a version node of the version script: `node` (named
+# after the SONAME's number, QUADRATIC_2) or a later node of the same
+# interface (QUADRATIC_2.11); with the script (and the Debian symbols file)
+# given, symbols.sh checks that they agree with the library.
+# Usage: exports.sh libquadratic_solver.so solver.hpp node [exports.map symbols-file]
 set -euo pipefail
-so=$1 header=$2 node=$3
+so=$1 header=$2 node=$3 map=${4:-} symbols=${5:-}
 
-# The symbols without their versions; the version definition itself (an
-# absolute symbol named after the node) is no symbol of the API.
-table=$(nm -D --defined-only "$so" | grep -v " A $node\$" | cut -d' ' -f3-)
+# The symbols with their versions; the version definitions themselves
+# (absolute symbols named after the nodes) are no symbols of the API.
+node_re="${node}(\.[0-9]+)?"
+table=$(nm -D --defined-only "$so" | grep -Ev " A $node_re\$" | cut -d' ' -f3-)
 mangled=$(sed 's/@.*//' <<<"$table")
 demangled=$(c++filt <<<"$mangled")
 status=0
 
-unversioned=$(grep -v "@@$node\$" <<<"$table" || true)
+unversioned=$(grep -Ev "@@$node_re\$" <<<"$table" || true)
 if [[ -n $unversioned ]]; then
-  echo "exported without the version $node:"
+  echo "exported without the version $node or a later node $node.M:"
   echo "$unversioned"
   status=1
 fi
@@ -41,4 +45,9 @@ for symbol in 'typeinfo for quadratic::error' 'vtable for quadratic::error' 'qua
   'quadratic::decimal::~decimal()'; do
   grep -qxF "$symbol" <<<"$demangled" || { echo "not exported: $symbol"; status=1; }
 done
+
+# The version script's nodes and the symbols file (symbols.sh).
+if [[ -n $map ]]; then
+  bash "$(dirname "$0")/symbols.sh" "$so" "$node" "$map" $symbols || status=1
+fi
 exit $status

@@ -2,12 +2,19 @@
 # Builds the library as a part of another project (tests/package/subproject),
 # in an environment where only the library's dependencies can be found:
 # pkg-config sees only gmp, gmpxx, mpfr and libdecnumber (no libedit), and
-# find_package may not find GoogleTest or Google Benchmark. Twice:
-#   add_subdirectory of this tree, linking the static library; the project's
-#     install must then hold its own program and nothing of ours;
+# find_package may not find GoogleTest or Google Benchmark. The project's
+# global flags are a demanding consumer's, -Wall -Wextra -Wshadow
+# -Wconversion -Wsign-conversion -Werror, which our targets must not take
+# up; it exports a library of its own that links ours. Three times:
+#   add_subdirectory of this tree and of a second copy of it (the second is
+#     skipped), linking the static library; the project's install must then
+#     hold its own files and nothing of ours;
 #   FetchContent of a local git clone of the tree (its files as they are
-#     now), linking the shared library with QUADRATIC_INSTALL=ON; the install
-#     must hold its program and our library's files, not our program.
+#     now) with OVERRIDE_FIND_PACKAGE, linking the shared library with
+#     QUADRATIC_INSTALL=ON; find_package(quadratic 1.10) must find the
+#     fetched copy and find_package(quadratic 2) must not; the install must
+#     hold the project's files and our library's, not our program;
+#   add_subdirectory again with the other compiler (g++ or clang++-14).
 # Each time only the library is built (no program, tests or manual page),
 # the project's program answers as expected, and its CPack configuration is
 # its own.
@@ -36,11 +43,12 @@ git -C "$work/clone" init -q -b main
 git -C "$work/clone" add -A
 git -C "$work/clone" -c user.name=test -c user.email=test@example.invalid commit -q -m tree
 
-check() { # name, then the configure's options
-  local name=$1 build=$work/$1
-  shift
-  if ! cmake -S "$here/subproject" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+consumer_flags="-Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Werror"
+check() { # name, compiler, then the configure's options
+  local name=$1 compiler=$2 build=$work/$1
+  shift 2
+  if ! cmake -S "$here/subproject" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$compiler" \
+    -DCMAKE_CXX_FLAGS="$consumer_flags" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "$@" >"$build.configure.log" 2>&1; then
     cat "$build.configure.log"
     fail "$name: configure failed"
@@ -58,16 +66,37 @@ check() { # name, then the configure's options
   (cd "$work/$name-prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$build.installed"
 }
 
-check add_subdirectory -DQUADRATIC_VIA=add_subdirectory -DQUADRATIC_SOURCE="$source" -DQUADRATIC_LINK=quadratic::solver_static
-[[ $(cat "$work/add_subdirectory.installed") == bin/user ]] ||
-  fail "add_subdirectory: the install holds more than the project's program:"$'\n'"$(cat "$work/add_subdirectory.installed")"
+user_files=(lib/libuser_library.a lib/cmake/user/user-targets.cmake lib/cmake/user/user-targets-debug.cmake)
+# The project's export names our target as the installed package does.
+exports_ours() { # name, target
+  grep -q "INTERFACE_LINK_LIBRARIES \"$2\"" "$work/$1-prefix/lib/cmake/user/user-targets.cmake" ||
+    fail "$1: the project's exported library does not link $2"
+}
 
-check FetchContent -DQUADRATIC_VIA=FetchContent -DQUADRATIC_SOURCE="$work/clone" -DQUADRATIC_LINK=quadratic::solver \
+check add_subdirectory "$cxx" -DQUADRATIC_VIA=add_subdirectory -DQUADRATIC_SOURCE="$source" \
+  -DQUADRATIC_LINK=quadratic::solver_static -DQUADRATIC_SECOND_COPY="$work/clone"
+diff -u <(printf '%s\n' bin/user "${user_files[@]}" | sort) "$work/add_subdirectory.installed" ||
+  fail "add_subdirectory: the install holds other files than the project's"
+exports_ours add_subdirectory quadratic::solver_static
+grep -qF "the copy in $work/clone is skipped" "$work/add_subdirectory.configure.log" ||
+  fail "add_subdirectory: the second copy of the tree was not skipped"
+
+check FetchContent "$cxx" -DQUADRATIC_VIA=FetchContent -DQUADRATIC_SOURCE="$work/clone" -DQUADRATIC_LINK=quadratic::solver \
   -DQUADRATIC_INSTALL=ON
-expected=$(printf '%s\n' bin/user include/quadratic/solver.hpp lib/libquadratic_solver.a lib/libquadratic_solver.so \
-  lib/libquadratic_solver.so.2 "lib/libquadratic_solver.so.2.10.2" lib/pkgconfig/quadratic.pc \
+expected=$(printf '%s\n' bin/user "${user_files[@]}" include/quadratic/solver.hpp lib/libquadratic_solver.a \
+  lib/libquadratic_solver.so lib/libquadratic_solver.so.2 "lib/libquadratic_solver.so.2.10.2" lib/pkgconfig/quadratic.pc \
   lib/cmake/quadratic/quadratic-config.cmake lib/cmake/quadratic/quadratic-config-version.cmake \
   lib/cmake/quadratic/quadratic-targets.cmake lib/cmake/quadratic/quadratic-targets-debug.cmake | sort)
 diff -u <(echo "$expected") "$work/FetchContent.installed" ||
-  fail "FetchContent: the install holds other files than the project's program and the library"
+  fail "FetchContent: the install holds other files than the project's and the library's"
+exports_ours FetchContent quadratic::solver
+
+# Our sources under the consumer's flags with the other compiler too.
+other=clang++-14
+[[ $(basename "$cxx") != clang* ]] || other=g++
+if command -v "$other" >/dev/null; then
+  check other-compiler "$other" -DQUADRATIC_VIA=add_subdirectory -DQUADRATIC_SOURCE="$source"
+else
+  echo "skipped the build with $other: not installed (bash scripts/deps test installs it)"
+fi
 exit $status

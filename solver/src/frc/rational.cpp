@@ -78,13 +78,23 @@ struct small_q {
     bool neg;
 };
 
+// Limbs of a 64-bit word: one, or two of 32 bits on 32-bit targets.
+constexpr std::size_t word_limbs = 64 / GMP_NUMB_BITS;
+
+// The magnitude of z, of at most word_limbs limbs.
+std::uint64_t word_of(mpz_srcptr z) {
+    std::uint64_t v = mpz_getlimbn(z, 0);
+    if (word_limbs > 1) v |= std::uint64_t{mpz_getlimbn(z, 1)} << (GMP_NUMB_BITS % 64);
+    return v;
+}
+
 bool load(const rational& a, small_q& s) {
     mpq_srcptr q = a.value.get_mpq_t();
     mpz_srcptr n = mpq_numref(q);
     mpz_srcptr d = mpq_denref(q);
-    if (mpz_size(n) > 1 || mpz_size(d) > 1) return false;
-    s.num = mpz_getlimbn(n, 0);
-    s.den = mpz_getlimbn(d, 0);
+    if (mpz_size(n) > word_limbs || mpz_size(d) > word_limbs) return false;
+    s.num = word_of(n);
+    s.den = word_of(d);
     s.neg = mpz_sgn(n) < 0;
     return s.num < small_limit && s.den < small_limit;
 }
@@ -233,7 +243,8 @@ read_outcome try_read_rational(rational& r, std::string_view text, bool as_writt
         if (mpz_sgn(mpq_denref(q)) == 0) return read_outcome::zero_denominator;
         // Leading zeros can make a short value of a long text: it is reduced,
         // so that machine-word values are always in lowest terms.
-        if (!as_written || (mpz_size(mpq_numref(q)) <= 1 && mpz_size(mpq_denref(q)) <= 1)) mpq_canonicalize(q);
+        if (!as_written || (mpz_size(mpq_numref(q)) <= word_limbs && mpz_size(mpq_denref(q)) <= word_limbs))
+            mpq_canonicalize(q);
         if (negative) mpq_neg(q, q);
         return read_outcome::read;
     }
@@ -467,7 +478,9 @@ bool small_working(const rational& a, const rational& b, const rational& c, solu
     if (!narrow(product_of(two, x, x.neg), two_a)) return false;
     const small_q inverse_two_a{two_a.den, two_a.num, two_a.neg};
     if (d.num != 0 && !d.neg) {
-        if (d.num >= (std::uint64_t{1} << 53) || d.den >= (std::uint64_t{1} << 53)) return false;
+        // The quotient as one correctly rounded division, which x87 does not give.
+        if (FLT_EVAL_METHOD != 0 || d.num >= (std::uint64_t{1} << 53) || d.den >= (std::uint64_t{1} << 53))
+            return false;
         char text[shortest_text_room];
         const std::size_t length =
             shortest_text(std::sqrt(static_cast<double>(d.num) / static_cast<double>(d.den)), text);

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Builds the binary packages from the source package that deb_build.sh made
+# as a buildd does: in a minimal chroot (mmdebstrap --variant=buildd, from
+# the Debian archive that apt reaches) holding nothing but build-essential
+# and the Build-Depends, twice:
+#   with DEB_BUILD_OPTIONS=nocheck and only the Build-Depends that the
+#     nocheck profile keeps (apt-get build-dep -P nocheck);
+#   with the tests on, after the rest of Build-Depends (the <!nocheck> ones)
+#     came in: the package build's test suite must pass there, each check
+#     skipping with its reason where it needs a tool that is no build
+#     dependency (its log, chroot-check.log, is kept);
+# and on amd64, for i386 (a 32-bit target, which this kernel may not run
+# natively): the library and its tests cross-built with the i386
+# Build-Depends (apt-get build-dep -a i386) and i686-linux-gnu-g++, the
+# tests run through qemu-i386 (CMAKE_CROSSCOMPILING_EMULATOR).
+# The chroot's base (buildd plus the Build-Depends' packages, downloaded
+# only) is cached as a tarball outside the clone, in QUADRATIC_CHROOT_CACHE
+# (/var/cache/quadratic by default), named after the day, the suite and the
+# Build-Depends, so that a later run that day unpacks it instead of
+# fetching it again; older tarballs are removed. The host's apt set-up is
+# not touched. Needs root (unshare, chroot, mount); skipped without it, and
+# without mmdebstrap.
+# QUADRATIC_CASES in the chroot is 10000 unless set: the seeded tests' own
+# size, already run at full size by the suite that runs this.
+# Usage: deb_chroot.sh work-dir deb-work-dir
+set -euo pipefail
+work=$(realpath -m "$1") debs=$(realpath "$2")
+if (($(id -u) != 0)); then
+  echo "skipped: a chroot build needs root"
+  exit 77
+fi
+command -v mmdebstrap >/dev/null || {
+  echo "skipped: mmdebstrap is not installed (bash scripts/deps test installs it)"
+  [[ ${CI:-} == true ]] && exit 1
+  exit 77
+}
+mkdir -p "$work"
+dsc=$(echo "$debs"/a/*.dsc)
+[[ -f $dsc ]] || { echo "no source package in $debs/a"; exit 1; }
+
+# The suite and mirror that apt uses here.
+suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' 2>/dev/null | grep -m1 '/debian/$' ||
+  echo http://deb.debian.org/debian/)
+arch=$(dpkg --print-architecture)
+build_depends=$(sed -n 's/^Build-Depends: //p' "$dsc")
+cache=${QUADRATIC_CHROOT_CACHE:-/var/cache/quadratic}
+i386=no
+[[ $arch != amd64 ]] || i386=yes
+key=$(printf '%s\n' "$suite" "$mirror" "$arch" "$build_depends" "i386=$i386" | sha256sum | cut -c1-12)
+base=$cache/buildd-$suite-$arch-$(date -u +%Y%m%d)-$key.tar
+mkdir -p "$cache"
+if [[ ! -f $base ]]; then
+  rm -rf "$cache"/buildd-"$suite"-"$arch"-*.tar
+  echo "making the chroot's base $base"
+  mkdir -p "$work/control/debian"
+  cp "$(dirname "$dsc")"/quadratic-*/debian/control "$work/control/debian/"
+  foreign=()
+  if [[ $i386 == yes ]]; then
+    foreign=(--architectures="$arch,i386"
+      --customize-hook='chroot "$1" apt-get build-dep -q -y --download-only -a i386 -P cross,nocheck /tmp/control'
+      --customize-hook='chroot "$1" apt-get install -q -y --download-only qemu-user libgtest-dev:i386')
+  fi
+  mmdebstrap --variant=buildd --skip=cleanup/apt/lists --skip=cleanup/apt/cache \
+    --customize-hook='mkdir -p "$1/tmp/control"' \
+    --customize-hook="copy-in $work/control/debian /tmp/control" \
+    --customize-hook='chroot "$1" apt-get build-dep -q -y --download-only /tmp/control' "${foreign[@]}" \
+    --customize-hook='rm -rf "$1/tmp/control"' \
+    "$suite" "${base%.tar}.new.tar" "$mirror" >"$work/mmdebstrap.log" 2>&1 || { cat "$work/mmdebstrap.log"; exit 1; }
+  mv "${base%.tar}.new.tar" "$base"
+fi
+
+root=$work/root
+rm -rf "$root"
+mkdir -p "$root"
+tar -C "$root" -xf "$base"
+mkdir -p "$root/build"
+cp "$dsc" "$(dirname "$dsc")"/quadratic_*.tar.xz "$root/build/"
+
+# In a mount namespace of its own, so that nothing stays mounted however the
+# build ends: /proc, and the host's pseudo-terminals for the terminal test.
+cat >"$root/build/run.sh" <<'RUN'
+set -euo pipefail
+cd /build
+dpkg-source -x ./*.dsc src >/dev/null
+cd src
+echo "== Build-Depends without the nocheck ones, DEB_BUILD_OPTIONS=nocheck"
+apt-get build-dep -q -y --no-install-recommends -P nocheck ./ >/build/apt-nocheck.log
+DEB_BUILD_OPTIONS="nocheck parallel=2" dpkg-buildpackage -us -uc -b --build-profiles=nocheck >/build/nocheck.log 2>&1 ||
+  { tail -n 60 /build/nocheck.log; echo "the nocheck build failed"; exit 1; }
+echo "== all of Build-Depends, the tests on"
+apt-get build-dep -q -y --no-install-recommends ./ >/build/apt-check.log
+DEB_BUILD_OPTIONS="parallel=2" dpkg-buildpackage -us -uc -b >/build/check.log 2>&1 ||
+  { tail -n 100 /build/check.log; echo "the build with its tests failed"; exit 1; }
+[ "$1" = yes ] || exit 0
+echo "== i386: the library and its tests cross-built, run through qemu-i386"
+apt-get build-dep -q -y --no-install-recommends -a i386 -P cross,nocheck ./ >/build/apt-i386.log
+apt-get install -q -y --no-install-recommends qemu-user libgtest-dev:i386 >>/build/apt-i386.log
+{
+  cmake -S . -B /build/i386 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SYSTEM_NAME=Linux \
+    -DCMAKE_SYSTEM_PROCESSOR=i686 -DCMAKE_CXX_COMPILER=i686-linux-gnu-g++ \
+    -DPKG_CONFIG_EXECUTABLE=/usr/bin/i686-linux-gnu-pkg-config -DGTest_DIR=/usr/lib/i386-linux-gnu/cmake/GTest \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/qemu-i386 -DQUADRATIC_PACKAGING_TESTS=OFF &&
+    cmake --build /build/i386 -j 2 --target solver_tests fast_path_tests
+} >/build/i386.log 2>&1 || { tail -n 60 /build/i386.log; echo "the i386 build failed"; exit 1; }
+for t in solver_tests fast_path_tests; do
+  qemu-i386 /build/i386/tests/$t >>/build/i386.log 2>&1 ||
+    { grep -B3 -A12 -E 'Failure|FAILED' /build/i386.log | tail -n 80; echo "i386: $t failed"; exit 1; }
+done
+grep -E '^\[  PASSED  \]' /build/i386.log
+RUN
+status=0
+unshare --mount --fork sh -c '
+  mount -t proc proc "$1/proc" && mount --bind /dev/pts "$1/dev/pts" &&
+  exec chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent \
+    QUADRATIC_CASES="$2" DEBIAN_FRONTEND=noninteractive bash /build/run.sh "$3"' \
+  sh "$root" "${QUADRATIC_CASES:-10000}" "$i386" || status=1
+cp "$root"/build/*.log "$work/" 2>/dev/null || true
+[[ -f $root/build/check.log ]] && cp "$root/build/check.log" "$work/chroot-check.log"
+((status == 0)) || exit 1
+
+# What the build's tests said of themselves: none failed, the skipped ones
+# with their reasons.
+log=$work/chroot-check.log
+grep -E '^[0-9]+% tests passed' "$log"
+grep -A20 'The following tests did not run' "$log" | grep -E '^\s+[0-9]+ - ' || true
+grep -E '^-- (GeneralDecimalArithmetic|package\.abi|header\.compile):' "$log" || true
+ls "$root"/build/*.deb | wc -l | grep -qx 5 || { echo "the build made other packages than five:"; ls "$root/build"; exit 1; }
+rm -rf "$root"
