@@ -4,6 +4,9 @@
 export function moduleCalls(M) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
+  // Short texts go through one buffer in the module's memory, kept between
+  // calls; long ones get room of their exact size, freed after the call.
+  let scratch = 0, capacity = 0;
   const result = () => {
     const at = M._q_result();
     return decoder.decode(M.HEAPU8.subarray(at, at + M._q_result_size()));
@@ -11,9 +14,26 @@ export function moduleCalls(M) {
   // Runs `call` with each text written into the module's memory as
   // (pointer, size) pairs, and returns the result's text.
   const withTexts = (texts, call) => {
+    const worst = texts.reduce((n, text) => n + 3 * text.length, 0);
+    const args = [];
+    if (worst <= 1 << 20) {
+      if (worst > capacity) {
+        if (scratch) M._q_free(scratch);
+        capacity = Math.max(worst, 2 * capacity, 1024);
+        scratch = M._q_alloc(capacity);
+      }
+      // The memory may have grown in q_alloc: HEAPU8 is read after it.
+      let at = scratch;
+      for (const text of texts) {
+        const { written } = encoder.encodeInto(text, M.HEAPU8.subarray(at, at + 3 * text.length));
+        args.push(at, written);
+        at += written;
+      }
+      call(...args);
+      return result();
+    }
     const held = [];
     try {
-      const args = [];
       for (const text of texts) {
         const bytes = encoder.encode(text);
         const at = M._q_alloc(bytes.length);
