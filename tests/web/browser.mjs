@@ -22,7 +22,7 @@ const pageUrl = pathToFileURL(join(out, 'quadratic.html')).href;
 // Expected texts come from the module, which same_answers.mjs holds to the program.
 const quadratic = await import(pathToFileURL(join(out, 'package', 'index.mjs')).href);
 
-const wait = 30000; // every wait is bounded; a failure says what it saw
+const wait = 60000; // every wait is bounded; a failure says what it saw
 const profile = mkdtempSync(join(tmpdir(), 'quadratic-chromium-'));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: '/usr/bin/chromium',

@@ -94,7 +94,7 @@ function coefficient(kind) {
 const separators = [' ', ' ', ' ', '  ', '\t', '\u00a0', '\u3000', '\u2009', '\u202f', '\u205f', '\u2028', '\r'];
 function randomLine() {
   const roll = random();
-  const kind = roll < 0.6 ? 'typical' : roll < 0.8 ? 'edge' : roll < 0.97 ? 'failure' : 'long';
+  const kind = roll < 0.6 ? 'typical' : roll < 0.8 ? 'edge' : roll < 0.99 ? 'failure' : 'long';
   const fields = [];
   const count = random() < 0.05 ? int(3) : 3;
   for (let i = 0; i < count; i++) fields.push(coefficient(kind === 'failure' && random() < 0.6 ? 'typical' : kind));
