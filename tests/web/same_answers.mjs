@@ -115,31 +115,33 @@ if (run.status !== 0) {
   console.error(`${program} ended with status ${run.status}: ${run.stderr}`);
   process.exit(1);
 }
-const native = run.stdout.toString('utf8');
-const transcript = quadratic.transcript([]);
-const banner = transcript.slice(0, transcript.length - 3);
+// Compared as bytes: exact rationals of a million digits make the whole
+// output longer than a string may be.
+const native = run.stdout;
+const banner = Buffer.from(quadratic.transcript([]).slice(0, -3));
 const show = (text) => JSON.stringify(text.length > 300 ? text.slice(0, 300) + '…' : text);
+const at_most = (from, size) => native.subarray(from, Math.min(native.length, from + size)).toString('utf8');
 let failures = 0;
 let at = banner.length;
-if (!native.startsWith(banner)) {
-  console.error(`the banner differs: ${show(native.slice(0, banner.length))}`);
+if (!native.subarray(0, banner.length).equals(banner)) {
+  console.error(`the banner differs: ${show(at_most(0, banner.length))}`);
   process.exit(1);
 }
 for (const [i, line] of lines.entries()) {
-  const expected = ': ' + quadratic.solve(line);
-  if (native.startsWith(expected, at)) {
+  const expected = Buffer.from(': ' + quadratic.solve(line));
+  if (native.subarray(at, at + expected.length).equals(expected)) {
     at += expected.length;
     continue;
   }
-  console.error(`line ${i + 1} ${show(line)}:\n  module  ${show(expected)}\n  program ${show(native.slice(at, at + expected.length + 40))}`);
+  console.error(`line ${i + 1} ${show(line)}:\n  module  ${show(expected.toString())}\n  program ${show(at_most(at, expected.length + 40))}`);
   if (++failures >= 5) break;
   // Resynchronise at the program's next prompt after this answer.
   const next = native.indexOf('\n: ', at);
   if (next < 0) break;
   at = next + 1;
 }
-if (!failures && native.slice(at) !== ': \n') {
-  console.error(`the end differs: ${show(native.slice(at))}`);
+if (!failures && at_most(at, 10) !== ': \n') {
+  console.error(`the end differs: ${show(at_most(at, 300))}`);
   failures++;
 }
 if (failures) process.exit(1);
