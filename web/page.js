@@ -23,8 +23,10 @@
     worker.onmessage = (event) => {
       const data = event.data;
       if (data.ready) {
+        // Only the first worker's readiness is news; a restarted one's
+        // status (cancelled, stopped) stays.
+        if (!texts && !pending) setStatus('Готово: введіть рівняння і натисніть Enter.');
         texts = data.texts;
-        if (!pending) setStatus('Готово: введіть рівняння і натисніть Enter.');
         return;
       }
       if (!pending || data.id !== pending.id) return;
