@@ -1,7 +1,7 @@
 # The console: one line's handling in-process, and the built program
 # `quadratic` with real standard input and output.
 add_executable(console_tests console_session_test.cpp console_transcript_test.cpp console_keys_test.cpp)
-target_link_libraries(console_tests PRIVATE quadratic::console GTest::gtest_main quadratic_warnings)
+target_link_libraries(console_tests PRIVATE quadratic::console quadratic_line_editor GTest::gtest_main quadratic_warnings)
 target_compile_definitions(console_tests PRIVATE QUADRATIC_BINARY="$<TARGET_FILE:quadratic>")
 add_dependencies(console_tests quadratic)
 gtest_discover_tests(console_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
