@@ -443,6 +443,7 @@ bool read_line(editor& e) {
                 refresh(e, e.l.text.size());
                 output::flush();
                 stop_program();
+                e.screen = drawn{};  // continued: at the start of a fresh row
                 continue;
             case input_event::key:
                 break;

@@ -1142,7 +1142,30 @@ key_cases=$(cat <<'KEYS'
 1 -5 6 ai||1b 4f 50 1b 4f 32 53 1b 5b 31 3b 32 50|z|1 -5 6 aiz|12
 1 -5 6 aj||1b 5b 5b 41 1b 5b 5b 45|z|1 -5 6 ajz|12
 1 -5 6 ak||1b 5b 39 39 3b 39 39 5a 1b 5b 3f 32 30 30 34 68 1b 5b 3c 30 3b 31 3b 32 4d|z|1 -5 6 akz|12
-1 -5 6 al||1b 5b 5a 1b 5b 49 1b 5b 4f 1b 5b 39 37 3b 35 75 1b 5b 31 20 71 1b 4f 4d 1b 4f 70|z|1 -5 6 alz|12
+1 -5 6 al||1b 5b 5a 1b 5b 49 1b 5b 4f 1b 5b 31 20 71 1b 5b 39 37 3b 35 3a 33 75|z|1 -5 6 alz|12
+# a terminal's replies and reports: OSC (to ST or BEL), DCS, APC, an X10 mouse report
+1 -5 6 ap||1b 5d 31 31 3b 72 67 62 3a 66 66 2f 66 66 2f 66 66 1b 5c 1b 5d 31 30 3b 3f 07|z|1 -5 6 apz|12
+1 -5 6 aq||1b 50 31 24 72 30 6d 1b 5c 1b 5f 47 69 3d 31 1b 5c 1b 5e 78 1b 5c|z|1 -5 6 aqz|12
+1 -5 6 ar||1b 5b 4d 20 21 21 1b 5b 4d 23 21 21|z|1 -5 6 arz|12
+# keys with their modifiers: the kitty protocol and modifyOtherKeys (Ctrl-A, Ctrl-E, Ctrl-Backspace)
+-5 6 ka||1b 5b 39 37 3b 35 75|1 |1 -5 6 ka|4
+-5 6 kb||1b 5b 32 37 3b 35 3b 39 37 7e|1 |1 -5 6 kb|4
+1 -5 6 k|Home|1b 5b 31 30 31 3b 35 75|c|1 -5 6 kc|11
+1 -5 6 kxx||1b 5b 31 32 37 3b 35 75|kd|1 -5 6 kd|11
+1 -5 6 kxx||1b 5b 32 37 3b 35 3b 31 32 37 7e|ke|1 -5 6 ke|11
+# the keypad in application mode: its characters
+1 -||1b 4f 75| 6 kp|1 -5 6 kp|11
+1 -5 6 k||1b 4f 71 1b 4f 72 1b 4f 6e 1b 4f 73||1 -5 6 k12.3|14
+# Ctrl-T: nothing at the start; the two characters before the cursor (at the end) or around it
+1 -5 6 ta|Home|14||1 -5 6 ta|2
+1 -5 6 tab||14||1 -5 6 tba|12
+1 -5 6 tab|Left|14||1 -5 6 tba|12
+# Alt-T: the word before the cursor with the one after it
+1 6 -5 tw|Left Left Left Left Left Left|1b 74||1 -5 6 tw|8
+# Alt-\: the blanks around the cursor
+1 -5 6  bl|Left Left Left|1b 5c| |1 -5 6 bl|9
+# Ctrl-V: the next key's character as it is
+1 -5 6 v||16 d0 b6||1 -5 6 vж|11
 1 -5 6 am||1b 5b 32 30 30 7e 1b 5b 32 30 31 7e|z|1 -5 6 amz|12
 1 -5 6 an||1b d0 b6 1b 78 1b 58|z|1 -5 6 anz|12
 1 -5 6 ao||1b 5b 31 3b 35 41 1b 5b 31 3b 35 42|z|1 -5 6 aoz|12
