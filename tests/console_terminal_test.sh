@@ -123,6 +123,7 @@ pane_size() { [ "$(stty -F "$(tm display -p -t "$win" '#{pane_tty}')" size 2>/de
 #   resize COLS      resizes the window; waits until the terminal has the
 #                    new size: SIGWINCH has then reached the program, which
 #                    handles it before it reads any key sent after this
+#   window COLS ROWS resizes the window to COLS columns and ROWS rows
 #   signal NAME      sends the signal to the program
 #   stopped_modes    waits for modes.stopped, which the row's shell wrote
 #                    while the program was stopped, and compares it with the
@@ -160,6 +161,10 @@ step() {
     resize)
       tm resize-window -t "$win" -x "$1" -y 50
       poll pane_size "50 $1" || fail "the terminal did not take the width $1"
+      ;;
+    window)
+      tm resize-window -t "$win" -x "$1" -y "$2"
+      poll pane_size "$2 $1" || fail "the terminal did not take the size $1x$2"
       ;;
     signal) kill -s "$1" "$(cat "$dir/pid")" ;;
     stopped_modes)
@@ -1090,6 +1095,192 @@ ce = -1
 (ce + 1)^2
 :
 end
+
+row search program xterm-256color tmux-256color linux vt100 dumb
+paste '1 -5 6 ra\n1 2 1 rb\n1 0 -1 rc\n'
+shows '(rc - 1)(rc + 1)'
+line ':' 2
+keys C-r
+line "(reverse-i-search)\`':" 22
+type 'rb'
+line "(reverse-i-search)\`rb': 1 2 1 rb" 30
+keys Up
+line ': 1 -5 6 ra'
+keys Down
+line ': 1 2 1 rb'
+keys Down
+line ': 1 0 -1 rc'
+keys Down
+line ':' 2
+keys C-r
+type 'r'
+line "(reverse-i-search)\`r': 1 0 -1 rc" 30
+keys C-r
+line "(reverse-i-search)\`r': 1 2 1 rb" 29
+keys C-s
+line "(i-search)\`r': 1 0 -1 rc" 22
+keys Enter
+shows '(rc - 1)(rc + 1)' 2
+line ':' 2
+keys C-r
+type 'zz'
+line "(failed reverse-i-search)\`zz':" 31
+keys C-g
+line ':' 2
+type '1 -5 6 g'
+line ': 1 -5 6 g'
+keys C-a C-r
+type '2 1'
+line "(reverse-i-search)\`2 1': 1 2 1 rb" 27
+keys C-g
+line ': 1 -5 6 g' 2
+keys Enter
+shows '(g - 3)(g - 2)'
+line ':' 2
+type '1 -5 6 '
+bytes 1b 2e
+line ': 1 -5 6 g'
+bytes 1b 2e
+line ': 1 -5 6 rc'
+bytes 1b 5f
+line ': 1 -5 6 rb'
+keys Enter
+shows '(rb - 3)(rb - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row kills-and-undo program xterm-256color tmux-256color linux vt100 dumb
+type '1 -5 6 ya'
+keys C-w
+line ': 1 -5 6' 9
+type 'yb'
+keys C-w
+type 'yc'
+keys C-w
+line ': 1 -5 6' 9
+keys C-y
+line ': 1 -5 6 yc'
+bytes 1b 79
+line ': 1 -5 6 yb'
+bytes 1b 79
+line ': 1 -5 6 ya'
+keys BSpace
+line ': 1 -5 6 y'
+keys C-x C-u
+line ': 1 -5 6 ya'
+keys Enter
+shows '(ya - 3)(ya - 2)'
+line ':' 2
+keys Up
+line ': 1 -5 6 ya'
+keys BSpace BSpace
+type 'zz'
+line ': 1 -5 6 zz'
+bytes 1b 72
+line ': 1 -5 6 ya'
+keys C-e BSpace
+type 'rv'
+line ': 1 -5 6 yrv'
+keys Enter
+shows '(yrv - 3)(yrv - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row mark-and-search program xterm-256color tmux-256color linux vt100 dumb
+type '1 -5 6 mk'
+keys C-a C-Space C-e
+line ': 1 -5 6 mk'
+keys C-x C-x
+line ': 1 -5 6 mk' 2
+keys C-x C-x
+line ': 1 -5 6 mk'
+keys C-a C-] m
+line ': 1 -5 6 mk' 9
+type 'q'
+line ': 1 -5 6 qmk' 10
+keys C-e
+bytes 1b 1d 2d
+line ': 1 -5 6 qmk' 4
+keys C-Space
+line ': 1 -5 6 qmk' 4
+keys Enter
+shows '(qmk - 3)(qmk - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row characters program xterm-256color tmux-256color linux vt100 dumb
+type '1 -5 6 é'
+line ': 1 -5 6 é' 10
+keys Left
+line ': 1 -5 6 é' 9
+type 'a'
+line ': 1 -5 6 aé' 10
+keys End BSpace
+line ': 1 -5 6 a' 10
+type 'é'
+keys Left
+keys C-t
+line ': 1 -5 6 éa' 11
+keys Enter
+shows '(éa - 3)(éa - 2)'
+line ':' 2
+type '1 -5 6 👨‍👩‍👧f'
+keys Left Left
+type 'm'
+line ': 1 -5 6 m👨‍👩‍👧f' 10
+keys End BSpace BSpace
+line ': 1 -5 6 m' 10
+type '🇺🇦'
+keys Left
+type 'u'
+line ': 1 -5 6 mu🇺🇦' 11
+keys End BSpace
+line ': 1 -5 6 mu' 11
+keys Enter
+shows '(mu - 3)(mu - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row long-line-home program xterm-256color tmux-256color linux vt100
+type "1 -5 6 $(printf 'v%.0s' {1..150})"
+keys Home
+type '2'
+line ": 21 -5 6 $(printf 'v%.0s' {1..90})" 3
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 21 -5 6 vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+end
+keys C-d
+keys C-a C-k
+keys C-d
+ends 0
+
+row one-row program dumb xterm-256color vt100
+window 40 1
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'
+line 'HIJKLMNOPQRSTUVWXYZ'
+keys Home
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCD' 2
+type 'Q'
+line ': Q1 -5 6 abcdefghijklmnopqrstuvwxyzABC' 3
+keys C-r
+type 'Q1'
+line "(reverse-i-search)\`Q1': Q1 -5 6 abcdefg" 24
+keys C-g
+keys C-a C-d C-e
+keys Enter
+shows 'D = 1'
+keys C-d
+ends 0
 
 row byte-order-mark-inside
 type '1 -5'
