@@ -87,7 +87,8 @@ std::string draw_one_row(const terminal_strings& terminal, std::size_t width, st
     const std::size_t cursor_col = at[prompt.size() + cursor];
     std::size_t scroll = state.one_row && state.valid ? state.scroll : 0;
     if (col < usable) scroll = 0;
-    if (cursor_col < scroll || cursor_col >= scroll + usable) scroll = cursor_col > usable / 2 ? cursor_col - usable / 2 : 0;
+    if (cursor_col < scroll || cursor_col >= scroll + usable)
+        scroll = cursor_col > usable / 2 ? cursor_col - usable / 2 : 0;
 
     std::string out = "\r";
     std::size_t cursor_byte = 0, shown = 0;
@@ -103,7 +104,8 @@ std::string draw_one_row(const terminal_strings& terminal, std::size_t width, st
         base_shown = false;
         if (end <= scroll || begin >= scroll + usable) continue;
         if (begin < scroll || end > scroll + usable || all[i] == U'\t') {
-            const std::size_t from = begin < scroll ? scroll : begin, to = end > scroll + usable ? scroll + usable : end;
+            const std::size_t from = begin < scroll ? scroll : begin,
+                              to = end > scroll + usable ? scroll + usable : end;
             out.append(to - from, ' ');
         } else {
             char32_t buffer[2];
@@ -140,8 +142,7 @@ std::string draw(const terminal_strings& terminal, std::size_t width, bool one_r
     std::string out;
     // Typing at the end of the line: only the new characters.
     if (state.valid && !state.one_row && state.width == width && state.cursor_at_end && cursor == text.size() &&
-        state.prompt == prompt && text.size() >= state.text.size() &&
-        text.substr(0, state.text.size()) == state.text) {
+        state.prompt == prompt && text.size() >= state.text.size() && text.substr(0, state.text.size()) == state.text) {
         writer w{out, terminal, width, state.end_row, state.end_col};
         for (const char32_t c : text.substr(state.text.size())) w.put(c);
         w.finish();

@@ -27,9 +27,9 @@ struct terminal_strings {
 
 // What is on the screen from the last drawing.
 struct drawn {
-    bool valid = false;          // the prompt and the line are on the screen
-    std::size_t width = 0;       // the window's width they were drawn for
-    std::size_t cursor_row = 0;  // the cursor's row, counted from the prompt's
+    bool valid = false;           // the prompt and the line are on the screen
+    std::size_t width = 0;        // the window's width they were drawn for
+    std::size_t cursor_row = 0;   // the cursor's row, counted from the prompt's
     std::size_t cursor_cell = 0;  // the cursor's cell from the prompt's start (row × width + column)
     // The end of what is drawn (the row and column after it), and what.
     std::size_t end_row = 0, end_col = 0;

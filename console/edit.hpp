@@ -33,8 +33,8 @@ std::u32string delete_before(line& l);  // Backspace: one character
 std::u32string delete_under(line& l);   // Delete: one character
 std::u32string kill_to_end(line& l);
 std::u32string kill_to_start(line& l);
-std::u32string kill_word_after(line& l);   // to the end of the next word
-std::u32string kill_word_before(line& l);  // to the start of the word before
+std::u32string kill_word_after(line& l);    // to the end of the next word
+std::u32string kill_word_before(line& l);   // to the start of the word before
 std::u32string kill_field_before(line& l);  // back to a blank (Ctrl-W)
 void delete_blanks_around(line& l);
 

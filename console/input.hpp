@@ -37,13 +37,13 @@ struct reader {
     std::array<char, 4096> bytes;
     std::size_t begin = 0, end = 0;
     std::mbstate_t state{};
-    bool at_start = true;    // the first character of the input is still to come
-    std::u32string again;    // characters read afresh before any byte
-    std::u32string sequence;  // an escape sequence so far
-    bool skipping = false;   // in the rest of an over-long CSI or SS3 sequence
+    bool at_start = true;                                 // the first character of the input is still to come
+    std::u32string again;                                 // characters read afresh before any byte
+    std::u32string sequence;                              // an escape sequence so far
+    bool skipping = false;                                // in the rest of an over-long CSI or SS3 sequence
     bool skipping_string = false, string_escape = false;  // in an over-long control string
-    sigset_t redraw_signals;  // SIGWINCH, SIGTSTP, SIGCONT
-    sigset_t wait_mask;       // the mask while waiting: the run's mask without them
+    sigset_t redraw_signals;                              // SIGWINCH, SIGTSTP, SIGCONT
+    sigset_t wait_mask;                                   // the mask while waiting: the run's mask without them
 };
 
 // Installs the handlers of the redraw signals and blocks SIGWINCH; the

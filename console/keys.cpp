@@ -30,8 +30,10 @@ unsigned third_parameter(std::u32string_view params) {
     unsigned v = 0;
     std::size_t field = 0;
     for (const char32_t c : params) {
-        if (c == U';') ++field;
-        else if (field == 2 && c >= U'0' && c <= U'9' && v < 0x110000) v = v * 10 + static_cast<unsigned>(c - U'0');
+        if (c == U';')
+            ++field;
+        else if (field == 2 && c >= U'0' && c <= U'9' && v < 0x110000)
+            v = v * 10 + static_cast<unsigned>(c - U'0');
     }
     return v;
 }
@@ -96,19 +98,26 @@ escape modified_key(std::size_t length, unsigned code, unsigned parameter) {
     const bool ctrl = (mods & ctrl_bit) != 0, alt = (mods & (alt_bit | meta_bit)) != 0;
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {length, key_action::none};
     // The keypad's keys in the kitty protocol's private area.
-    if (code >= 57399 && code <= 57408) code = U'0' + (code - 57399);
-    else if (code >= 57409 && code <= 57415) code = U"./*-+\r="[code - 57409];
-    else if (code >= 0xE000 && code <= 0xF8FF) return {length, key_action::none};  // other function keys
+    if (code >= 57399 && code <= 57408)
+        code = U'0' + (code - 57399);
+    else if (code >= 57409 && code <= 57415)
+        code = U"./*-+\r="[code - 57409];
+    else if (code >= 0xE000 && code <= 0xF8FF)
+        return {length, key_action::none};  // other function keys
     char32_t c = static_cast<char32_t>(code);
     if (code == 127 || code == 8) {
         if (ctrl || alt) return {length, key_action::delete_word_back};
         c = 127;
     } else if (ctrl) {
         if (c >= U'a' && c <= U'z') c -= U'a' - U'A';
-        if (c == U' ') c = 0;
-        else if (c == U'?') c = 127;
-        else if (c >= U'@' && c <= U'_') c -= U'@';
-        else if (c >= 0x20) return {length, key_action::none};  // no control character for it
+        if (c == U' ')
+            c = 0;
+        else if (c == U'?')
+            c = 127;
+        else if (c >= U'@' && c <= U'_')
+            c -= U'@';
+        else if (c >= 0x20)
+            return {length, key_action::none};  // no control character for it
     } else if ((mods & shift_bit) != 0) {
         c = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
     }
@@ -128,7 +137,10 @@ escape kitty_key(std::size_t length, std::u32string_view params) {
             ++sub;
         } else if (c >= U'0' && c <= U'9') {
             const unsigned d = static_cast<unsigned>(c - U'0');
-            unsigned* v = field == 0 && sub == 0 ? &code : field == 1 && sub == 0 ? &mods : field == 1 && sub == 1 ? &event : nullptr;
+            unsigned* v = field == 0 && sub == 0   ? &code
+                          : field == 1 && sub == 0 ? &mods
+                          : field == 1 && sub == 1 ? &event
+                                                   : nullptr;
             if (v != nullptr && *v < 0x110000) *v = *v * 10 + d;
         }
     }
@@ -200,7 +212,8 @@ key_action ss3(std::u32string_view params, char32_t final, bool alt) {
 }  // namespace
 
 bool is_control_string(std::u32string_view in) noexcept {
-    return in.size() >= 2 && in[0] == esc && is_string_intro(in[1]);
+    return in.size() >= 2 && in[0] == esc && is_string_intro(in[1]) &&
+           (in[1] != U'_' || (in.size() > 2 && in[2] == U'G'));
 }
 
 escape read_escape(std::u32string_view in) noexcept {
@@ -209,7 +222,10 @@ escape read_escape(std::u32string_view in) noexcept {
     if (i == in.size()) return {0, key_action::none};
     const char32_t intro = in[i];
     const bool alt = i > 1;
-    if (i == 1 && is_string_intro(intro)) {
+    // Esc _ is Alt-_ unless a kitty graphics reply follows (Esc _ G).
+    const bool apc = intro == U'_';
+    if (apc && i == 1 && in.size() == 2) return {0, key_action::none};
+    if (i == 1 && is_string_intro(intro) && (!apc || in[2] == U'G')) {
         // Up to BEL (OSC) or ST; Esc and another character ends it too, unread.
         for (std::size_t k = 2; k < in.size(); ++k) {
             if (in[k] == 0x07 || in[k] == 0x9C) return {k + 1, key_action::none};

@@ -10,20 +10,20 @@
 namespace quadratic::console {
 
 enum class key_action {
-    none,         // a complete sequence that does nothing here: dropped
-    meta,         // Esc (or Alt) and one character, the character in `in[1]`
-    character,    // a character typed (`escape::character`), as if sent alone
-    meta_character,  // Alt and `escape::character`
-    left,         // a character back
-    right,        // a character forward
-    up,           // an earlier line of the history
-    down,         // a later line of the history
-    home,         // to the start of the line
-    end,          // to the end of the line
-    word_left,    // a word back
-    word_right,   // to the end of the next word
-    delete_char,  // delete the character under the cursor
-    delete_word,  // delete to the end of the next word
+    none,              // a complete sequence that does nothing here: dropped
+    meta,              // Esc (or Alt) and one character, the character in `in[1]`
+    character,         // a character typed (`escape::character`), as if sent alone
+    meta_character,    // Alt and `escape::character`
+    left,              // a character back
+    right,             // a character forward
+    up,                // an earlier line of the history
+    down,              // a later line of the history
+    home,              // to the start of the line
+    end,               // to the end of the line
+    word_left,         // a word back
+    word_right,        // to the end of the next word
+    delete_char,       // delete the character under the cursor
+    delete_word,       // delete to the end of the next word
     delete_word_back,  // delete the word before the cursor (Ctrl-Backspace)
 };
 

@@ -11,11 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "draw.hpp"
-#include "edit.hpp"
-#include "history.hpp"
-#include "input.hpp"
-#include "kills.hpp"
+#include "editor.hpp"
 #include "loops.hpp"
 #include "output.hpp"
 #include "screen.hpp"
@@ -26,219 +22,11 @@ namespace quadratic::console {
 
 namespace {
 
-constexpr char32_t ctrl(char c) { return static_cast<char32_t>(c & 0x1F); }
-constexpr char32_t del = 0x7F;
-
-// What the last key did, for the keys whose meaning depends on it.
-enum class last_key { other, typed, kill, yank, last_field };
-
-struct search_state {
-    bool active = false, forward = false, failed = false;
-    std::u32string pattern, last_pattern;
-    found where{0, 0};
-    // Where the search began, for Ctrl-G.
-    std::size_t start_index = 0;
-    line start_line;
-};
-
-struct editor {
-    reader input;
-    terminal_strings terminal;
-    drawn screen;
-    history lines;
-    kill_ring kills;
-    undo_list undo;
-    line l;
-    last_key last = last_key::other;
-    std::size_t yank_begin = 0, yank_end = 0;  // what Ctrl-Y or Alt-. put in
-    std::size_t field_index = 0;               // the line Alt-. took its field from
-    search_state search;
-};
-
-std::u32string prompt_of(const editor& e) {
-    if (!e.search.active) return std::u32string(U": ");
-    std::u32string p = e.search.failed ? U"(failed " : U"(";
-    p += e.search.forward ? U"i-search)`" : U"reverse-i-search)`";
-    p += e.search.pattern;
-    p += U"': ";
-    return p;
-}
-
 void refresh(editor& e, std::size_t cursor) {
     const window_size size = size_of_window();
     output::put(draw(e.terminal, size.width, size.height <= 1, prompt_of(e), e.l.text, cursor, e.screen));
 }
 void refresh(editor& e) { refresh(e, e.l.cursor); }
-
-// Puts `text` in at the cursor, its place kept for Alt-Y and Alt-.
-void put_in(editor& e, std::u32string_view text) {
-    e.yank_begin = e.l.cursor;
-    insert(e.l, text);
-    e.yank_end = e.l.cursor;
-}
-
-void kill(editor& e, std::u32string text, bool backwards) {
-    keep_kill(e.kills, std::move(text), e.last == last_key::kill, backwards);
-    e.last = last_key::kill;
-}
-
-// The incremental search: looks for the pattern from `where` (skipping the
-// match there for Ctrl-R and Ctrl-S pressed again) and shows the line found.
-void search_on(editor& e, bool skip) {
-    found where = e.search.where;
-    if (search(e.lines, e.l.text, e.search.pattern, e.search.forward, skip, where)) {
-        e.search.failed = false;
-        e.search.where = where;
-        if (where.index != e.lines.at) go_to_line(e.lines, e.l, where.index);
-        e.l.cursor = where.at;
-    } else {
-        e.search.failed = true;
-    }
-}
-
-void end_search(editor& e) {
-    if (!e.search.pattern.empty()) e.search.last_pattern = e.search.pattern;
-    e.search.active = false;
-    e.undo = undo_list{};
-}
-
-// A key while searching. True when the key is taken; false when the search
-// has ended and the key does what it does outside it.
-bool search_key(editor& e, const key& k) {
-    const bool plain = k.action == key_action::character;
-    const char32_t c = k.c;
-    if (plain && (c == ctrl('R') || c == ctrl('S'))) {
-        e.search.forward = c == ctrl('S');
-        if (e.search.pattern.empty()) {
-            e.search.pattern = e.search.last_pattern;
-            search_on(e, false);
-        } else {
-            search_on(e, true);
-        }
-        return true;
-    }
-    if (plain && c == ctrl('G')) {
-        go_to_line(e.lines, e.l, e.search.start_index);
-        e.l = e.search.start_line;
-        end_search(e);
-        return true;
-    }
-    if (plain && (c == del || c == ctrl('H'))) {
-        if (!e.search.pattern.empty()) e.search.pattern.pop_back();
-        e.search.where = {e.search.start_index, e.search.start_line.cursor};
-        if (e.lines.at != e.search.start_index) go_to_line(e.lines, e.l, e.search.start_index);
-        e.l = e.search.start_line;
-        if (!e.search.pattern.empty()) search_on(e, false);
-        e.search.failed = e.search.failed && !e.search.pattern.empty();
-        return true;
-    }
-    if (plain && (c >= 0x20 || c == U'\t') && c != del) {
-        e.search.pattern += c;
-        if (!e.search.failed) search_on(e, false);
-        return true;
-    }
-    end_search(e);
-    return false;
-}
-
-void start_search(editor& e, bool forward) {
-    e.search.active = true;
-    e.search.forward = forward;
-    e.search.failed = false;
-    e.search.pattern.clear();
-    e.search.start_index = e.lines.at;
-    e.search.start_line = e.l;
-    e.search.where = {e.lines.at, e.l.cursor};
-}
-
-void history_move(editor& e, std::size_t index) {
-    go_to_line(e.lines, e.l, index);
-    e.undo = undo_list{};
-}
-
-// Alt-. and Alt-_: the last field of the line before; again, of the one
-// before that.
-void last_field_key(editor& e) {
-    std::size_t index = e.lines.lines.size();
-    if (e.last == last_key::last_field) {
-        index = e.field_index;
-        erase(e.l, e.yank_begin, e.yank_end);
-    }
-    while (index > 0) {
-        --index;
-        const std::u32string_view field = last_field(text_of(e.lines, index));
-        if (!field.empty()) {
-            e.field_index = index;
-            put_in(e, field);
-            break;
-        }
-    }
-    e.last = last_key::last_field;
-}
-
-// The keys with Alt (or Esc before them).
-void meta_key(editor& e, char32_t c) {
-    line& l = e.l;
-    switch (c) {
-        case U'b':
-            move_word_left(l);
-            break;
-        case U'f':
-            move_word_right(l);
-            break;
-        case U'd':
-            kill(e, kill_word_after(l), false);
-            return;
-        case del:
-        case ctrl('H'):
-            kill(e, kill_word_before(l), true);
-            return;
-        case U'y':
-            if (e.last == last_key::yank) {
-                if (const std::u32string* text = yank_earlier(e.kills)) {
-                    erase(l, e.yank_begin, e.yank_end);
-                    put_in(e, *text);
-                }
-                e.last = last_key::yank;
-                return;
-            }
-            break;
-        case U't':
-            transpose_words(l);
-            break;
-        case U'r':
-            revert(e.undo, l);
-            if (l.text != original_text(e.lines)) {
-                l.text = original_text(e.lines);
-                l.cursor = l.text.size();
-            }
-            break;
-        case U'.':
-        case U'_':
-            last_field_key(e);
-            return;
-        case U'\\':
-            delete_blanks_around(l);
-            break;
-        case U' ':
-            set_mark(l);
-            break;
-        case U'<':
-            if (e.lines.at > 0) history_move(e, 0);
-            break;
-        case U'>':
-            if (e.lines.at < e.lines.lines.size()) history_move(e, e.lines.lines.size());
-            break;
-        case ctrl(']'): {
-            char32_t target;
-            if (read_literal(e.input, target)) search_character(l, target, false);
-            break;
-        }
-        default:
-            break;
-    }
-    e.last = last_key::other;
-}
 
 enum class outcome { editing, entered, end_of_input };
 
@@ -409,8 +197,10 @@ outcome edit_with_undo(editor& e, const key& k) {
     const std::size_t at = e.lines.at;
     const outcome result = dispatch(e, k);
     if (undoing || at != e.lines.at) return result;
-    if (e.l.text != before.text) note_edit(e.undo, before, false);
-    else if (e.l.cursor != before.cursor) e.undo.typing = false;
+    if (e.l.text != before.text)
+        note_edit(e.undo, before, false);
+    else if (e.l.cursor != before.cursor)
+        e.undo.typing = false;
     return result;
 }
 

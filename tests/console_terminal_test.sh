@@ -6,8 +6,10 @@
 #
 # Nothing here races: every key or paste is sent only after the screen (or
 # the terminal's size, or a file the pane writes) shows the state that must
-# come before it. The waits poll with a bound that is reached only when a
-# row fails.
+# come before it. Each wait polls with its own bound (TERMINAL_TEST_BOUND
+# seconds, 20 by default), reached only when a row fails; every tmux command
+# has a bound too. The first row that fails ends the test, with the screen
+# it saw, so a broken program fails in seconds, not at ctest's timeout.
 #
 # Usage: console_terminal_test.sh path/to/quadratic [TERM...]
 # Every row runs under the TERM values given (by default xterm-256color and
@@ -30,15 +32,19 @@ if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed (Debian package tmux)"
   exit 77
 fi
+if [ ! -c /dev/ptmx ] || ! mountpoint -q /dev/pts 2>/dev/null && [ ! -d /dev/pts ]; then
+  echo "SKIP: no pseudo-terminals here (/dev/ptmx, /dev/pts)"
+  exit 77
+fi
 work=$(mktemp -d)
 socket="$work/tmux.sock"
-tm() { tmux -u -S "$socket" "$@"; }
+tm() { timeout 10 tmux -u -S "$socket" "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 trap "exit 1" HUP INT TERM
 unset TMUX
 if ! tm -f /dev/null new-session -d -x 100 -y 50 -n idle "exec sleep 3600" 2>"$work/tmux.err"; then
-  echo "SKIP: tmux cannot start here: $(cat "$work/tmux.err")"
+  echo "SKIP: tmux cannot start a terminal here: $(cat "$work/tmux.err")"
   exit 77
 fi
 ln -s "$program" "$work/q"
@@ -65,7 +71,7 @@ SCRIPT
 # `fg` could continue the program before it has stopped.)
 record_end='echo $? >status.tmp; stty -g >modes.after; mv status.tmp status'
 
-bound=30  # seconds for any one state to show
+bound=${TERMINAL_TEST_BOUND:-20}  # seconds for any one state to show
 win="" dir="" row="" term=""
 failed=0
 
@@ -1447,6 +1453,7 @@ for term in "${all_terms[@]}"; do
     (($#)) || set -- "${terms[@]}"
     [[ " $* " == *" $term "* ]] || return 0
     [ -z "${TERMINAL_TEST_ROWS:-}" ] || [[ " $TERMINAL_TEST_ROWS " == *" $row "* ]] || return 0
+    ((failed == 0)) || return 0
     n_rows=$((n_rows + 1))
     start_row "$kind" || { end_row; return 0; }
     local i=0 s
@@ -1484,9 +1491,11 @@ for term in "${all_terms[@]}"; do
     fi
   done <<<"$table"
   flush_row
+  ((failed == 0)) || break
 done
 
 if ((failed)); then
+  echo "FAIL: stopped at the first failing row (TERMINAL_TEST_ROWS=\"NAME...\" runs chosen rows)"
   exit 1
 fi
 echo "PASS: $n_rows rows under TERM ${all_terms[*]}"
