@@ -261,7 +261,9 @@ void stop_program() {
     output::take_default_action(SIGTSTP);  // stops here until SIGCONT
     install(SIGTSTP, on_suspend, SA_RESTART);
     if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &editing);
-    continued = 1;
+    // The caller draws afresh, at the window's present size.
+    continued = 0;
+    window_changed = 0;
 }
 
 }  // namespace quadratic::console

@@ -62,7 +62,8 @@ bool input_pending(const reader& r);
 // already counts.
 void skip_paired_line_end(reader& r);
 // Stops the program (Ctrl-Z) with the terminal's modes from before it
-// started; the present modes back once it continues.
+// started; the present modes back once it continues. The caller then draws
+// the line afresh on the row the cursor stands on.
 void stop_program();
 
 }  // namespace quadratic::console

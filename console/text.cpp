@@ -88,6 +88,9 @@ int cells_of(char32_t c) {
     }
     const auto hangul = u_getIntPropertyValue(u, UCHAR_HANGUL_SYLLABLE_TYPE);
     if (hangul == U_HST_VOWEL_JAMO || hangul == U_HST_TRAILING_JAMO) return 0;  // joined to the syllable
+    // Regional indicators: one cell each, as terminals draw them (a flag,
+    // two of them, takes two).
+    if (u_hasBinaryProperty(u, UCHAR_REGIONAL_INDICATOR)) return 1;
     const auto width = u_getIntPropertyValue(u, UCHAR_EAST_ASIAN_WIDTH);
     if (width == U_EA_WIDE || width == U_EA_FULLWIDTH || u_hasBinaryProperty(u, UCHAR_EMOJI_PRESENTATION)) return 2;
     return 1;

@@ -20,7 +20,7 @@ bool is_character_boundary(std::u32string_view text, std::size_t at);
 
 // The cells a code point takes: 0 for marks, joiners and format
 // characters, 2 for East Asian wide and full-width ones and emoji shown as
-// emoji, 1 otherwise. Control characters are shown as ^X: 2. (A tab's
+// emoji (a regional indicator, half a flag, 1), 1 otherwise. Control characters are shown as ^X: 2. (A tab's
 // cells depend on its column: the drawing counts them.)
 int cells_of(char32_t c);
 // What the screen shows for a code point: itself, "^X" for a control

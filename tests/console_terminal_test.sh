@@ -32,7 +32,7 @@ if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed (Debian package tmux)"
   exit 77
 fi
-if [ ! -c /dev/ptmx ] || ! mountpoint -q /dev/pts 2>/dev/null && [ ! -d /dev/pts ]; then
+if [ ! -c /dev/ptmx ] || [ ! -d /dev/pts ]; then
   echo "SKIP: no pseudo-terminals here (/dev/ptmx, /dev/pts)"
   exit 77
 fi
