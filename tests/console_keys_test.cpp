@@ -103,7 +103,7 @@ TEST(ReadEscape, KeysOfEveryTerminal) {
         {U"\x1b[<0;1;2M", 9, none},
         {U"\x1b[1 q", 5, none},
         {U"\x1b[1;2$D", 7, none},
-        // Esc (Alt) and a character: Meta, as libedit binds it
+        // Esc (Alt) and a character: Meta
         {U"\x1b"
          U"b",
          2, meta},
