@@ -7,10 +7,10 @@
 #include <random>
 #include <string>
 
-#include "binary64.hpp"
-#include "decimal.hpp"
+#include "common/binary64.hpp"
+#include "dec/decimal.hpp"
+#include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
-#include "rational.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <new>
 #include <variant>
 
+#include "common/utf8.hpp"
 #include "quadratic/solver.hpp"
-#include "utf8.hpp"
 
 namespace quadratic::console {
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/numeral.hpp"
+
 namespace quadratic::console {
 
 // The usage banner, written once before the first prompt (five lines).
@@ -30,7 +32,8 @@ inline constexpr std::string_view farewell = "\n";
 
 // Limits of one line. A longer field or line is a one-line failure; the
 // loop reads and discards the rest of an over-long line in chunks.
-inline constexpr std::size_t max_field_bytes = std::size_t{4} << 20;  // 4 MiB
+// The longest field is the longest numeral the solver reads (4 MiB).
+inline constexpr std::size_t max_field_bytes = detail::longest_numeral;
 inline constexpr std::size_t max_line_bytes = std::size_t{64} << 20;  // 64 MiB
 
 // Handles one input line and appends to `out` exactly what the program

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "check.hpp"
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
 #include "exact.hpp"
 
 namespace {

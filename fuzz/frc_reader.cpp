@@ -13,7 +13,7 @@
 
 #include "check.hpp"
 #include "exact.hpp"
-#include "rational.hpp"
+#include "frc/rational.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The square root's text: shortest digits, positional or exponent form.
-#include "binary64.hpp"
+#include "common/binary64.hpp"
 
 #include <gtest/gtest.h>
 

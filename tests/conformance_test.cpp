@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The decimal layer: exact reading, the program's context, text and doubles.
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,27 @@ TEST(DecimalRead, RejectsWhatIsNoNumeral) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(read_decimal(bad), quadratic::error);
     }
+}
+
+// The reader refuses a numeral of the grammar only for its length (more
+// digits than the decimal library holds, which no test can afford to
+// write): its failure names that, and the limit.
+TEST(DecimalRead, AFailureSaysWhatIsWrong) {
+    const auto described = [](auto f) {
+        try {
+            f();
+        } catch (const quadratic::error& e) {
+            EXPECT_EQ(e.what_failed, quadratic::failure::unreadable);
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(described([] { throw_read_failure("-12.5e7"); }),
+              "Число «-12.5e7» має забагато цифр: десяткове число вміщує щонайбільше 999999999 цифр");
+    EXPECT_EQ(described([] { throw_read_failure("sNaN123"); }),
+              "Число «sNaN123» має забагато цифр: десяткове число вміщує щонайбільше 999999999 цифр");
+    EXPECT_EQ(described([] { read_decimal("1/2"); }),
+              "Не вдалося прочитати коефіцієнт «1/2»: очікується десяткове число, наприклад 2, -1.5 або 3e-4");
 }
 
 // Beyond the decimal library's range (adjusted exponents to ±999999999)

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "binary64.hpp"
-#include "decimal.hpp"
+#include "common/binary64.hpp"
+#include "dec/decimal.hpp"
 #include "exact.hpp"
-#include "rational.hpp"
+#include "frc/rational.hpp"
 #include "seeded.hpp"
 
 namespace {
@@ -600,7 +600,7 @@ TEST(DecimalToDoubleVersusExact, NearestDoubleInfinityBeyond) {
                 num *= pow10(-e);
             else
                 den *= pow10(e);
-            x.coef = num / den + g.uniform(-1, 1);
+            x.coef = num / den + static_cast<long>(g.uniform(-1, 1));
             if (x.coef < 0) x.coef = 0;
             x.exp = e;
             x.neg = q < 0;

@@ -1,8 +1,10 @@
 // discriminant on the cases that pin down the order of operations, the
 // exponents kept by the decimal arithmetic and the failures.
+#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quadratic/solver.hpp"
@@ -170,8 +172,9 @@ TEST(Discriminant, Failures) {
         {"1E+1000000000", "1", "1", Dec, F::overflow, "4*a of an exponent beyond the reading range"},
         {"1", "1", "1E+1000000000", Dec, F::overflow, "(4*a)*c of an exponent beyond the reading range"},
         {"1", "1", "-12345678901234567890E+12345678901234567890", Dec, F::overflow, "a twenty-digit exponent"},
-        {"1", "1E+1000000000000", "1", Frc, F::unreadable, "exponent beyond the rational bound"},
-        {"1", "1E+1000001", "0", Frc, F::unreadable, "exponent beyond the rational bound"},
+        {"1", "1E+1000000000000", "1", Frc, F::unreadable, "a nonzero rational beyond a field's digits"},
+        {"1", "1E+4194304", "0", Frc, F::unreadable, "an integer of one digit more than a field holds"},
+        {"1", "1", "-1E-4194305", Frc, F::unreadable, "a power of ten under it one digit longer than that"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c + ": " + r.why);
@@ -217,6 +220,19 @@ TEST(Discriminant, DecimalExponentsBeyondTheReadingRange) {
         // b² = 1E-2000000000 underflows to 0E-1000026, and so does −b.
         {"1", "1E-1000000000", "0", Dec, {"0E-1000026", "0", {"-0E-1000026"}}, "b far below"},
         {"1", "1E-1000000000000000000", "1", Dec, {"-4.000000000000000000000000000", "", {}}, "b² underflows, D < 0"},
+        // Long coefficients, which the working rounds from their leading digits.
+        {"1",
+         "1234567890123456789012345678901234567890E-1000000040",
+         "0",
+         Dec,
+         {"0E-1000026", "0", {"-0E-1000026"}},
+         "a long b far below"},
+        {"1",
+         "-1234567890123456789012345678901234567890E-1000000040",
+         "-1",
+         Dec,
+         {"4.000000000000000000000000000", "2.0", {"1.000000000000000000000000000", "-1.000000000000000000000000000"}},
+         "a long negative b far below"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c + ": " + r.why);
@@ -224,7 +240,120 @@ TEST(Discriminant, DecimalExponentsBeyondTheReadingRange) {
         EXPECT_EQ(s.d, r.want.d);
         EXPECT_EQ(s.dsqrt, r.want.dsqrt);
         EXPECT_EQ(s.xs, r.want.xs);
+        // The same coefficients as numbers, read with their exponents as
+        // written, solve alike: the working takes them as it takes the texts.
+        const quadratic::number a = quadratic::read_number(r.a, r.k), b = quadratic::read_number(r.b, r.k),
+                                c = quadratic::read_number(r.c, r.k);
+        const auto res = std::get<quadratic::solution>(quadratic::discriminant(a, b, c, r.k, true));
+        EXPECT_EQ(quadratic::to_string(res.discr), r.want.d);
+        EXPECT_EQ(res.Dsqrt ? quadratic::to_string(*res.Dsqrt) : "", r.want.dsqrt);
+        std::vector<std::string> xs;
+        for (const auto& x : res.Xs) xs.push_back(quadratic::to_string(x));
+        EXPECT_EQ(xs, r.want.xs);
     }
+    // A number read as written fails as its text does.
+    for (const char* b : {"1E+1000000000", "-7.5E+12345678901234567890123"}) {
+        SCOPED_TRACE(b);
+        try {
+            quadratic::discriminant("1", quadratic::read_number(b, Dec), "1", Dec, true);
+            ADD_FAILURE() << "no failure";
+        } catch (const quadratic::error& e) {
+            EXPECT_EQ(e.what_failed, quadratic::failure::overflow) << e.what();
+        }
+    }
+}
+
+// The library's numbers are those written: read_number, to_string, display
+// and to_multipliers give back the exponent as written, however long, and
+// the text reads again as the same number; copies and moves keep it.
+TEST(Discriminant, NumbersKeepTheirExponentsAsWritten) {
+    const struct {
+        const char *in, *text;
+    } rows[] = {
+        {"1E+2000000000", "1E+2000000000"},                                           // ten digits
+        {"-12.5E+1000000005", "-1.25E+1000000006"},                                   // the adjusted exponent
+        {"3.25e-1234567890123456789", "3.25E-1234567890123456789"},                   // nineteen digits
+        {"1e9999999999999999999", "1E+9999999999999999999"},                          // nineteen, beyond int64
+        {"1e99999999999999999999", "1E+99999999999999999999"},                        // twenty
+        {"-0.00120e+1234567890123456789012345", "-1.20E+1234567890123456789012342"},  // twenty-five
+        {"7E-0001234567890123456789012345", "7E-1234567890123456789012345"},          // leading zeros of the exponent
+        {"0e-1234567890123456789012345", "0E-1234567890123456789012345"},
+        {"-0.000E+1000001000", "-0E+1000000997"},
+        {"1E-1000000000", "1E-1000000000"},    // the first adjusted exponent beyond, below
+        {"10E+999999999", "1.0E+1000000000"},  // and above
+        {"1E+999999999", "1E+999999999"},      // the edge, within decNumber's range
+        {"1234567890123456789012345678901234567890e+1234567890123",
+         "1.234567890123456789012345678901234567890E+1234567890162"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in);
+        const quadratic::number n = quadratic::read_number(r.in, Dec);
+        EXPECT_EQ(quadratic::to_string(n), r.text);
+        EXPECT_EQ(quadratic::display(n), r.text);  // exponent form: nothing to trim
+        EXPECT_EQ(quadratic::to_string(quadratic::read_number(r.text, Dec)), r.text);
+        quadratic::number copy = n;
+        EXPECT_EQ(quadratic::to_string(copy), r.text);
+        quadratic::number assigned = quadratic::read_number("1.5", Dec);
+        assigned = copy;
+        const quadratic::number moved = std::move(copy);
+        // Moved onto a decimal that holds its digits on the heap.
+        quadratic::number onto = quadratic::read_number(std::string(100, '7'), Dec);
+        onto = quadratic::read_number(r.in, Dec);
+        EXPECT_EQ(quadratic::to_string(onto), r.text);
+        EXPECT_EQ(quadratic::to_string(assigned), r.text);
+        EXPECT_EQ(quadratic::to_string(moved), r.text);
+        EXPECT_EQ(quadratic::to_multipliers(n, {quadratic::read_number("2", Dec)}), std::string(r.text) + "(x - 2)^2");
+        quadratic::solution record{n, std::nullopt, {}};
+        EXPECT_EQ(quadratic::to_string(record.discr), r.text);
+    }
+}
+
+// Frc: a zero is zero whatever its exponent; a nonzero value is refused
+// only when its integer, or the power of ten under it, would have more
+// digits than a field of the console holds (4194304).
+TEST(Discriminant, RationalExponentsAreBoundByTheNumberTheyMake) {
+    for (const char* zero : {"0e99999999999999999999", "-0.000e+1000001", "0E-5000000", "000.000e-1", "0.0e4194305"}) {
+        SCOPED_TRACE(zero);
+        EXPECT_EQ(quadratic::to_string(quadratic::read_number(zero, Frc)), "0");
+    }
+    const struct {
+        const char* in;
+        bool read;
+        int sign;
+        long power;  // the value is sign · 10^power
+    } rows[] = {
+        {"1e4194303", true, 1, 4194303},      // an integer of a field's digits
+        {"1e4194304", false, 0, 0},           // one more
+        {"0.1e4194304", true, 1, 4194303},    // the point counts as written
+        {"10e4194303", false, 0, 0},          // a trailing zero is a digit
+        {"0010e4194302", true, 1, 4194303},   // leading zeros are not
+        {"-1e-4194304", true, -1, -4194304},  // 1/10^4194304: a power of ten of a field's zeros
+        {"1e-4194305", false, 0, 0},
+        {"5e-4194305", false, 0, 0},  // refused before any reduction
+        {"1e-1000001", true, 1, -1000001},
+        {"1e99999999999999999999", false, 0, 0},
+        {"1e-99999999999999999999", false, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.in);
+        try {
+            const quadratic::number n = quadratic::read_number(r.in, Frc);
+            ASSERT_TRUE(r.read);
+            mpz_class power;
+            mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(r.power < 0 ? -r.power : r.power));
+            const mpq_class want = r.power < 0 ? mpq_class(r.sign, power) : mpq_class(r.sign * power);
+            EXPECT_TRUE(std::get<quadratic::rational>(n).value == want);
+        } catch (const quadratic::error& e) {
+            EXPECT_FALSE(r.read) << e.what();
+            EXPECT_EQ(e.what_failed, quadratic::failure::unreadable);
+            EXPECT_EQ(std::string(e.what()), "Число «" + std::string(r.in) +
+                                                 "» завелике для звичайних дробів: його чисельник чи знаменник мав би "
+                                                 "понад 4194304 цифр");
+        }
+    }
+    // A zero with an exponent far beyond solves as zero: 1·x² + 5·x + 0.
+    const solved s = solve("1", "5", "-0.000e+1000001", Frc);
+    EXPECT_EQ(s.xs, (std::vector<std::string>{"0", "-5"}));
 }
 
 // a is read before b, b before c: the first unreadable one is named.
@@ -241,7 +370,7 @@ TEST(Discriminant, AReadingFailureNamesTheFirstUnreadableCoefficient) {
         {"1", "b?", "c?", Frc, "«b?»"},
         {"1", "2", "c?", Frc, "«c?»"},
         {"0", "1/0", "c?", Frc, "«1/0»"},  // a zero a does not stop the reading of b
-        {"1", "2", "1E+1000000001", Frc, "«1E+1000000001»"},
+        {"1", "2", "1E+4194304", Frc, "«1E+4194304»"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::string(r.a) + " " + r.b + " " + r.c);

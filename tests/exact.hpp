@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
 
 namespace quadratic::exact {
 
@@ -459,13 +459,16 @@ inline decimal_numeral decimal_reader_value(decimal_numeral x) {
 
 // A numeral of the rational syntax: [sign] digits / digits, or [sign] a
 // decimal numeral (digits with an optional point, at least one digit) with
-// an optional exponent. The program reads exponents up to ±1000000 only.
+// an optional exponent. A zero is zero whatever its exponent; the program
+// refuses a nonzero value whose integer (its significant digits and the
+// zeros of its scale) or the power of ten under it would take more digits
+// than a field of the console holds.
 struct rational_numeral {
-    enum class status { ok, syntax, zero_denominator, exponent_range } what = status::ok;
+    enum class status { ok, syntax, zero_denominator, too_large } what = status::ok;
     mpq_class value;
 };
 
-inline constexpr i64 rational_exponent_limit = 1000000;
+inline constexpr i64 rational_digit_limit = 4194304;
 
 inline rational_numeral read_rational_numeral(std::string_view s) {
     rational_numeral r;
@@ -518,7 +521,7 @@ inline rational_numeral read_rational_numeral(std::string_view s) {
                 return r;
             }
             if (!too_large) exponent = exponent * 10 + (s[i] - '0');
-            too_large = too_large || exponent > rational_exponent_limit;
+            too_large = too_large || exponent > 4 * rational_digit_limit;
         }
         if (negative) exponent = -exponent;
     }
@@ -526,12 +529,19 @@ inline rational_numeral read_rational_numeral(std::string_view s) {
         r.what = rational_numeral::status::syntax;
         return r;
     }
-    if (too_large) {
-        r.what = rational_numeral::status::exponent_range;
+    const std::string digits = whole + fraction;
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        r.value = 0;  // zero at any exponent
         return r;
     }
-    const mpz_class coef(whole + fraction, 10);
+    const i64 significant = static_cast<i64>(digits.size() - first);
     const i64 scale = exponent - static_cast<i64>(fraction.size());
+    if (too_large || (scale > 0 && significant + scale > rational_digit_limit) || -scale > rational_digit_limit) {
+        r.what = rational_numeral::status::too_large;
+        return r;
+    }
+    const mpz_class coef(digits, 10);
     if (scale >= 0)
         r.value = mpq_class(coef * pow10(scale));
     else

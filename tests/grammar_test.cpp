@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "decimal.hpp"
-#include "rational.hpp"
+#include "dec/decimal.hpp"
+#include "frc/rational.hpp"
 
 namespace {
 
@@ -147,15 +147,21 @@ void check_dec(const std::string& text) {
 }
 
 // The Frc reader against the plain one: accepted alike (a zero denominator
-// and an exponent beyond ±1000000 refused as such), and an accepted value
+// refused as such, and a nonzero value whose integer, or the power of ten
+// under it, would take more than a field's 4194304 digits), and an accepted value
 // equal to the plain reading's, whether long ratios come in lowest terms or
 // as written.
 void check_frc(const std::string& text) {
     const plain want = read_plain(text);
     read_outcome expected = read_outcome::unreadable;
     mpq_class value;
-    if (want.what == plain::form::finite && (want.written > 1000000 || want.written < -1000000)) {
-        expected = read_outcome::exponent_range;
+    constexpr long long field = 4194304;
+    const auto significant = static_cast<long long>(want.coefficient.size());
+    if (want.what == plain::form::finite && want.coefficient != "0" &&
+        ((want.exponent > 0 && significant + want.exponent > field) || -want.exponent > field)) {
+        expected = read_outcome::too_large;
+    } else if (want.what == plain::form::finite && want.coefficient == "0") {
+        expected = read_outcome::read;  // zero, whatever the exponent
     } else if (want.what == plain::form::finite) {
         expected = read_outcome::read;
         mpz_class scale;

@@ -183,12 +183,17 @@ for e in 1000000000000000000 1000000000000000000000000000000; do
     row "exponent 10^$n, Dec" "make_dec_e$n" expect_failure '^Переповнення'
     row "exponent -10^$n, Dec" "make_dec_e_neg$n" \
         expect_answer $'\nD = -4.000000000000000000000000000\n√D = None\nНемає коренів\n'
-    row "exponent 10^$n, Frc" "make_frc_e$n" expect_failure 'завеликий порядок'
-    row "exponent -10^$n, Frc" "make_frc_e_neg$n" expect_failure 'завеликий порядок'
+    row "exponent 10^$n, Frc" "make_frc_e$n" expect_failure 'завелике для звичайних дробів'
+    row "exponent -10^$n, Frc" "make_frc_e_neg$n" expect_failure 'завелике для звичайних дробів'
 done
 
 make_tiny_frc() { printf '1e-999999999 1 1 -f\n1 2 1\n'; }
-row "1e-999999999 with -f" make_tiny_frc expect_failure 'завеликий порядок'
+row "1e-999999999 with -f" make_tiny_frc expect_failure 'завелике для звичайних дробів'
+
+# A zero is zero whatever its exponent.
+make_zero_frc() { printf '1 5 -0.000e+1000000000000 -f\n1 2 1\n'; }
+row "a zero with a far exponent, Frc" make_zero_frc \
+    expect_answer $'\nD = 25\n√D = 5\nx1 = 0\nx2 = -5\n\nx(x + 5)\n'
 
 make_tiny_dec() { printf '1 1e-999999999 0\n1 2 1\n'; }
 row "1e-999999999 in Dec (roots underflow)" make_tiny_dec \

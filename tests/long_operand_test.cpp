@@ -27,7 +27,7 @@
 #include <random>
 #include <string>
 
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
 #include "exact.hpp"
 #include "seeded.hpp"
 
@@ -217,7 +217,7 @@ built build(generator& g, shape s, i64 p) {
                         target = pow10(2 * lx - g.uniform(0, 1));
                         break;
                     default:
-                        target = pow10(2 * lx - 1) * g.uniform(1, 99);
+                        target = pow10(2 * lx - 1) * static_cast<long>(g.uniform(1, 99));
                         break;
                 }
                 mpz_sqrt(b.x.get_mpz_t(), target.get_mpz_t());
@@ -491,10 +491,10 @@ TEST(LongOperandVersusExact, MinusAndPlusRoundFromLeadingDigits) {
                 x = (g.digits_of(k) * 10 + 5) * pow10(n - k - 1) + (g.chance(50) ? 1 : 0);
                 break;
             case 2:
-                x = (g.digits_of(k) * 10 + 5) * pow10(n - k - 1) - g.uniform(1, 3);
+                x = (g.digits_of(k) * 10 + 5) * pow10(n - k - 1) - static_cast<long>(g.uniform(1, 3));
                 break;
             case 3:
-                x = pow10(n) - g.uniform(1, 1000);
+                x = pow10(n) - static_cast<long>(g.uniform(1, 1000));
                 break;
             default:
                 x = g.digits_of(g.uniform(1, p + 14), true) * pow10(n);

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "binary64.hpp"
+#include "common/binary64.hpp"
+#include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
-#include "rational.hpp"
 #include "seeded.hpp"
 
 namespace {
@@ -131,8 +131,16 @@ TEST(LongRational, WholeWorkingMatchesGmpStepByStep) {
                 q = mpq_class(q.get_num(), q.get_den() * q.get_den());
                 p.canonicalize(), q.canonicalize();
                 break;
-            default:
+            default: {  // all three decimal numerals' shapes, twos and fives in the numerators
+                mpq_class* parts[] = {&p, &q, &r};
+                for (mpq_class* part : parts) {
+                    const mpz_class m = (g.bits.get_z_bits(1 + g.rng() % 900) + 1) * power(2, g.rng() % 90) *
+                                        power(5, g.rng() % 90);
+                    *part = mpq_class(g.rng() % 2 ? mpz_class(-m) : m, power(10, g.rng() % 400));
+                    part->canonicalize();
+                }
                 break;
+            }
         }
         // a and c as a long "p/q" may be read: not in lowest terms.
         rational a{p}, c{r};

@@ -1,5 +1,5 @@
 // The rational layer: reading, text and the correctly rounded double.
-#include "rational.hpp"
+#include "frc/rational.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,29 +42,9 @@ TEST(RationalRead, AcceptedForms) {
 }
 
 TEST(RationalRead, RejectedForms) {
-    for (const char* bad : {"",
-                            "-",
-                            ".",
-                            "/",
-                            "1/",
-                            "/2",
-                            "3/-4",
-                            "3/+4",
-                            "1/2/3",
-                            "1.5/2",
-                            "1/2e3",
-                            "inf",
-                            "nan",
-                            "1e",
-                            "e1",
-                            "1e1.5",
-                            "0x1",
-                            " 1",
-                            "1_0",
-                            "1/0",
-                            "0/0",
-                            "1e1000001",
-                            "1e-99999999999999"}) {
+    for (const char* bad : {"",      "-",     ".",     "/",   "1/",  "/2",        "3/-4",       "3/+4",
+                            "1/2/3", "1.5/2", "1/2e3", "inf", "nan", "1e",        "e1",         "1e1.5",
+                            "0x1",   " 1",    "1_0",   "1/0", "0/0", "1e4194304", "1e-4194305", "1e-99999999999999"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(read_rational(bad), quadratic::error);
     }

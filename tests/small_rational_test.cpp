@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "binary64.hpp"
+#include "common/binary64.hpp"
+#include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
-#include "rational.hpp"
 #include "seeded.hpp"
 
 namespace {
@@ -134,9 +134,9 @@ TEST(SmallRational, WholeWorkingMatchesGmp) {
     for (long i = 0; i < rounds; ++i) {
         mpq_class p = g.value(), q = g.value(), r = g.value();
         if (i % 2) {  // school-sized coefficients, most lines of a worksheet
-            p = mpq_class(static_cast<long>(g.rng() % 11) - 5, g.rng() % 3 + 1);
-            q = mpq_class(static_cast<long>(g.rng() % 101) - 50, g.rng() % 9 + 1);
-            r = mpq_class(static_cast<long>(g.rng() % 101) - 50, g.rng() % 9 + 1);
+            p = mpq_class(static_cast<long>(g.rng() % 11) - 5, static_cast<unsigned long>(g.rng() % 3 + 1));
+            q = mpq_class(static_cast<long>(g.rng() % 101) - 50, static_cast<unsigned long>(g.rng() % 9 + 1));
+            r = mpq_class(static_cast<long>(g.rng() % 101) - 50, static_cast<unsigned long>(g.rng() % 9 + 1));
             p.canonicalize(), q.canonicalize(), r.canonicalize();
         }
         quadratic::solution got;

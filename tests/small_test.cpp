@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
 #include "seeded.hpp"
 
 namespace {

@@ -84,10 +84,18 @@ using number = std::variant<decimal, rational>;
 QUADRATIC_API kind kind_of(const number& n) noexcept;
 
 // Reads `text` as a number of kind `func`, exactly (nothing is rounded).
-//   Dec: "1.50" → 1.50, "5." → 5, ".5" → 0.5, "-1e3" → -1E+3, "inf" → Infinity
-//   Frc: "6/4" → 3/2, "0.1" → 1/10, "1.5e2" → 150, "-3/2" → -3/2
+// A Dec number keeps every digit and its exponent as written, however long
+// the exponent: to_string gives it back. (The working takes an exponent
+// beyond ±999999999 as if it were at that edge, where every result is the
+// same overflow or underflow.) A Frc zero is zero whatever its exponent.
+//   Dec: "1.50" → 1.50, "5." → 5, ".5" → 0.5, "-1e3" → -1E+3, "inf" → Infinity,
+//        "-12.5E+1000000005" → -1.25E+1000000006
+//   Frc: "6/4" → 3/2, "0.1" → 1/10, "1.5e2" → 150, "-3/2" → -3/2, "0e99999" → 0
 // Throws quadratic::error when the text is no number of the kind
-// ("abc", "3/-4", "1/0", "inf" in Frc) or its exponent is out of range.
+// ("abc", "3/-4", "1/0", "inf" in Frc), when a Dec numeral has more than
+// 999999999 digits, or when a nonzero Frc numeral would make an integer, or
+// a power of ten under it, of more than 4194304 digits (1e4194304,
+// 1e-4194305).
 QUADRATIC_API number read_number(std::string_view text, kind func);
 
 // The text form of a working number.

@@ -3,7 +3,7 @@
 // The scanner's digit spans written into units, three digits at a time from
 // the end; the text of a short coefficient written straight from its units,
 // three digits from a table; and the display form's trim of a decimal text.
-#include "plain_numeral.hpp"
+#include "dec/plain_numeral.hpp"
 
 #include <cstring>
 #include <string>

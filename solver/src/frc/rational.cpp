@@ -1,10 +1,11 @@
 // The `Frc` layer on GMP: reading (through the numeral scanner), texts, arithmetic,
 // and a line's whole working in machine integers.
-#include "rational.hpp"
+#include "frc/rational.hpp"
 
 #include <mpfr.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,9 +13,10 @@
 #include <optional>
 #include <utility>
 
-#include "binary64.hpp"
-#include "failures.hpp"
-#include "numeral.hpp"
+#include "common/binary64.hpp"
+#include "common/failures.hpp"
+#include "common/numeral.hpp"
+#include "common/wide.hpp"
 
 namespace quadratic::detail {
 
@@ -23,7 +25,8 @@ namespace {
 // Sets z to the integer that the decimal digits `d` (no sign) spell.
 void set_digits(mpz_t z, std::string_view d) {
     while (d.size() > 1 && d.front() == '0') d.remove_prefix(1);
-    if (d.size() <= 18) {
+    // Digits that fit in an unsigned long (64 or 32 bits).
+    if (d.size() <= (sizeof(unsigned long) >= 8 ? 18 : 9)) {
         unsigned long long v = 0;
         for (char c : d) v = v * 10 + static_cast<unsigned>(c - '0');
         mpz_set_ui(z, static_cast<unsigned long>(v));
@@ -66,8 +69,6 @@ void set_scaled_down(mpq_t q, mpz_t num, unsigned long k) {
 // the result is written into the GMP value; anything larger goes to GMP.
 // tests/small_rational_test.cpp checks this against GMP's operations.
 
-__extension__ typedef unsigned __int128 u128;
-
 // Numerator and denominator below 2^63, so that a·d + c·b fits in 128 bits.
 constexpr std::uint64_t small_limit = std::uint64_t{1} << 63;
 
@@ -102,15 +103,17 @@ std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
 }
 
 void set_z(mpz_ptr z, u128 v, bool neg) {
-    if ((v >> 64) == 0) {
+    if (v <= u128{~0ul}) {
         mpz_set_ui(z, static_cast<unsigned long>(v));
         if (neg) mpz_neg(z, z);
         return;
     }
-    mp_limb_t* limbs = mpz_limbs_write(z, 2);
-    limbs[0] = static_cast<mp_limb_t>(v);
-    limbs[1] = static_cast<mp_limb_t>(v >> 64);
-    mpz_limbs_finish(z, neg ? -2 : 2);
+    // Two 64-bit limbs, or four of 32 bits on 32-bit targets.
+    constexpr int all = 128 / GMP_NUMB_BITS;
+    mp_limb_t* limbs = mpz_limbs_write(z, all);
+    int n = 0;
+    for (; n < all && v != 0; ++n, v >>= GMP_NUMB_BITS) limbs[n] = static_cast<mp_limb_t>(v);
+    mpz_limbs_finish(z, neg ? -n : n);
 }
 
 // A result of the small operations: lowest terms, den > 0, zero as 0/1.
@@ -199,6 +202,17 @@ constexpr std::uint64_t pow10_u64[] = {1ull,
 
 }  // namespace
 
+namespace {
+
+// The zeros that lead the digits of `whole` followed by `fraction`.
+std::size_t leading_zeros(std::string_view whole, std::string_view fraction) {
+    const std::size_t in_whole = std::min(whole.find_first_not_of('0'), whole.size());
+    if (in_whole < whole.size()) return in_whole;
+    return whole.size() + std::min(fraction.find_first_not_of('0'), fraction.size());
+}
+
+}  // namespace
+
 read_outcome try_read_rational(rational& r, std::string_view text, bool as_written) {
     const numeral s = scan_numeral(text);
     const bool negative = s.negative;
@@ -224,12 +238,24 @@ read_outcome try_read_rational(rational& r, std::string_view text, bool as_writt
         return read_outcome::read;
     }
     if (s.form != numeral_form::finite) return read_outcome::unreadable;  // special values are no rationals
-    if (s.exponent > max_rational_exponent || s.exponent < -max_rational_exponent) return read_outcome::exponent_range;
     const std::string_view frac_digits = s.fraction;
-    const long exponent = static_cast<long>(s.exponent);
-
-    // value = (int_digits frac_digits) × 10^(exponent − |frac_digits|)
-    const long scale = exponent - static_cast<long>(frac_digits.size());
+    // value = (int_digits frac_digits) × 10^(exponent − |frac_digits|); the
+    // scanner's exponent is below 10^18 in magnitude, a field's digits far
+    // fewer, so the scale fits.
+    const std::int64_t scale = s.exponent - static_cast<std::int64_t>(frac_digits.size());
+    if (scale > 0 || scale < -18) {
+        // A zero is zero at any scale; any other value is refused by the
+        // length of the integer it makes (its significant digits and the
+        // zeros of the scale) or of the power of ten under it.
+        const std::size_t leading = leading_zeros(int_digits, frac_digits);
+        const auto significant = static_cast<std::int64_t>(int_digits.size() + frac_digits.size() - leading);
+        if (significant == 0) {
+            r.value = 0;
+            return read_outcome::read;
+        }
+        constexpr auto limit = static_cast<std::int64_t>(longest_numeral);
+        if ((scale > 0 && significant + scale > limit) || -scale > limit) return read_outcome::too_large;
+    }
     if (int_digits.size() + frac_digits.size() <= 18 && scale <= 0 && scale >= -18) {
         std::uint64_t m = small_digits_value(int_digits);
         for (char c : frac_digits) m = m * 10 + static_cast<unsigned>(c - '0');
@@ -275,7 +301,7 @@ rational read_rational(std::string_view text) {
 void throw_read_failure(std::string_view text, read_outcome outcome) {
     // Thrown with no value alive (failures.hpp).
     if (outcome == read_outcome::zero_denominator) throw_zero_denominator(text);
-    if (outcome == read_outcome::exponent_range) throw_exponent_range(text, Frc);
+    if (outcome == read_outcome::too_large) throw_too_large_for_fractions(text, longest_numeral);
     throw_unreadable(text, Frc);
 }
 
@@ -361,7 +387,8 @@ double to_double(const rational& a) {
 
 bool to_double(const rational& a, double& out) {
     small_q s;
-    if (load(a, s) && s.num < (std::uint64_t{1} << 53) && s.den < (std::uint64_t{1} << 53)) {
+    // (Not with x87's extended precision, which rounds twice.)
+    if (FLT_EVAL_METHOD == 0 && load(a, s) && s.num < (std::uint64_t{1} << 53) && s.den < (std::uint64_t{1} << 53)) {
         // Both exact doubles: one correctly rounded division.
         const double d = static_cast<double>(s.num) / static_cast<double>(s.den);
         out = s.neg ? -d : d;

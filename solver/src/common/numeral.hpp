@@ -12,6 +12,7 @@
 #ifndef QUADRATIC_NUMERAL_HPP
 #define QUADRATIC_NUMERAL_HPP
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -23,6 +24,12 @@ enum class numeral_form : unsigned char { none, finite, ratio, infinity, nan, sn
 // beyond every range a reader keeps, and far from the int64 edge, so that
 // a reader may still subtract the number of fraction digits from it.
 inline constexpr std::int64_t exponent_cap = 1000000000000000000;
+
+// The longest numeral a line's field holds: the console takes fields of up
+// to this many bytes, and `Frc` refuses a value whose numerator or
+// denominator would take more digits than such a field holds (1e4194305,
+// 1e-4194305), rather than build numbers that exhaust memory.
+inline constexpr std::size_t longest_numeral = std::size_t{4} << 20;  // 4 MiB
 
 // What the scanner finds. The views point into the scanned text.
 struct numeral {

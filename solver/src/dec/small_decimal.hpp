@@ -12,12 +12,11 @@
 
 #include <cstdint>
 
-#include "decimal.hpp"
-#include "plain_numeral.hpp"
+#include "common/wide.hpp"
+#include "dec/context.hpp"
+#include "dec/plain_numeral.hpp"
 
 namespace quadratic::detail {
-
-__extension__ typedef unsigned __int128 u128;
 
 // Operands and results are kept in u128 up to this many digits.
 inline constexpr int small_digits = 36;

@@ -5,11 +5,11 @@
 #include <type_traits>
 #include <utility>
 
-#include "binary64.hpp"
-#include "decimal.hpp"
-#include "failures.hpp"
+#include "common/binary64.hpp"
+#include "common/failures.hpp"
+#include "dec/decimal.hpp"
+#include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
-#include "rational.hpp"
 
 namespace quadratic {
 
@@ -80,6 +80,10 @@ bool to_double(const decimal& d, double& v, stop&) {
     return true;
 }
 bool try_read(decimal& r, std::string_view text) { return detail::try_read_decimal(r, text); }
+// A caller's value as the working takes it (a decimal read as written with
+// an exponent beyond the working's range: the held one).
+void held(decimal& d) { detail::as_held(d); }
+void held(rational&) {}
 // Frc reading; the working is rational.hpp's.
 bool try_read(rational& r, std::string_view text, bool as_written = false) {
     return detail::try_read_rational(r, text, as_written) == detail::read_outcome::read;
@@ -101,7 +105,11 @@ template <class T>
 T coefficient_as(const coefficient& c) {
     if (const auto* text = std::get_if<std::string_view>(&c.value)) return read_as(*text, static_cast<T*>(nullptr));
     const number& n = *std::get<const number*>(c.value);
-    if (const auto* same = std::get_if<T>(&n)) return *same;
+    if (const auto* same = std::get_if<T>(&n)) {
+        T out = *same;
+        held(out);
+        return out;
+    }
     return read_as(to_string(n), static_cast<T*>(nullptr));
 }
 
@@ -116,6 +124,7 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
     const number& n = *std::get<const number*>(c.value);
     if (const auto* same = std::get_if<T>(&n)) {
         out = *same;
+        held(out);
         return true;
     }
     return try_read(out, to_string(n));
@@ -251,7 +260,7 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
 kind kind_of(const number& n) noexcept { return std::holds_alternative<decimal>(n) ? Dec : Frc; }
 
 number read_number(std::string_view text, kind func) {
-    if (func == Dec) return detail::read_decimal(text);
+    if (func == Dec) return detail::read_decimal(text, true);
     return detail::read_rational(text);
 }
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "long_product.hpp"
-#include "numeral.hpp"
+#include "common/numeral.hpp"
+#include "dec/long_product.hpp"
 
 namespace quadratic::detail {
 

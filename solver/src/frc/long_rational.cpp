@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "binary64.hpp"
-#include "rational.hpp"
+#include "common/binary64.hpp"
+#include "frc/rational.hpp"
 
 namespace quadratic::detail {
 
 namespace {
+
+mpz_srcptr five() {
+    static const mpz_class value = 5;
+    return value.get_mpz_t();
+}
 
 // ---- Long values ----
 //
@@ -22,17 +27,106 @@ namespace {
 // steps need from few gcds of long numbers: when h is a multiple of
 // gcd(x, y), gcd(x, y) = gcd(y, gcd(x, h)), two remainders for a short h.
 
+// Decimals make denominators of the form 2^i·5^j (a power of ten, reduced),
+// and a gcd with such a number needs no gcd at all: it is 2^min(i, v2)·
+// 5^min(j, v5) for the other number's 2- and 5-valuations, one scan for
+// the twos and one removal of fives. Against a long power of ten this
+// takes a few passes where GMP's gcd takes many.
+
+// The j with 5^j = z, if z is a power of five (z odd, > 0): the one j whose
+// power has z's bit length, checked with one power. GMP's mpz_remove would
+// find it by a chain of divisions, many times slower for a long power.
+bool power_of_five(const mpz_class& z, unsigned long& j) {
+    const std::size_t bits = mpz_sizeinbase(z.get_mpz_t(), 2);
+    const long double per_five = 2.32192809488736234787L;  // log2(5)
+    const auto guess = static_cast<unsigned long>(static_cast<long double>(bits - 1) / per_five);
+    for (unsigned long k = guess > 0 ? guess - 1 : 0; k <= guess + 1; ++k) {
+        if (static_cast<std::size_t>(static_cast<long double>(k) * per_five) + 1 != bits) continue;
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 5, k);
+        if (power != z) return false;
+        j = k;
+        return true;
+    }
+    return false;
+}
+
+// z = 2^i·5^j: the exponents, or nothing for any other z (z > 0).
+struct smooth_form {
+    bool smooth = false;
+    unsigned long twos = 0, fives = 0;
+};
+smooth_form smooth_of(const mpz_class& z) {
+    smooth_form f;
+    if (sgn(z) <= 0) return f;
+    f.twos = mpz_scan1(z.get_mpz_t(), 0);
+    mpz_class rest;
+    mpz_tdiv_q_2exp(rest.get_mpz_t(), z.get_mpz_t(), f.twos);
+    f.smooth = power_of_five(rest, f.fives);
+    return f;
+}
+
+// The 2- and 5-valuations of x, at most `most` (x not zero). A long
+// run of fives is mostly that of a power of ten, found without divisions.
+unsigned long twos_in(const mpz_class& x, unsigned long most) {
+    return std::min(most, static_cast<unsigned long>(mpz_scan1(x.get_mpz_t(), 0)));
+}
+unsigned long fives_in(const mpz_class& x, unsigned long most) {
+    if (most == 0 || !mpz_divisible_ui_p(x.get_mpz_t(), 5)) return 0;
+    if (const smooth_form f = smooth_of(abs(x)); f.smooth) return std::min(most, f.fives);
+    mpz_class rest;
+    return std::min(most, static_cast<unsigned long>(mpz_remove(rest.get_mpz_t(), x.get_mpz_t(), five())));
+}
+
+// 2^twos·5^fives.
+mpz_class smooth_value(unsigned long twos, unsigned long fives) {
+    mpz_class g;
+    mpz_ui_pow_ui(g.get_mpz_t(), 5, fives);
+    mpz_mul_2exp(g.get_mpz_t(), g.get_mpz_t(), twos);
+    return g;
+}
+
 // gcd(x, y), given a multiple `hint` of it (not zero).
 mpz_class gcd_within(const mpz_class& x, const mpz_class& y, const mpz_class& hint) {
     mpz_class g;
     if (hint == 1) {
         g = 1;
+    } else if (const smooth_form h = smooth_of(hint); h.smooth) {
+        // gcd(x, y) is 2^i·5^j, i and j at most those of the hint.
+        unsigned long twos = h.twos, fives = h.fives;
+        for (const mpz_class* z : {&x, &y}) {
+            if (sgn(*z) == 0) continue;
+            twos = twos_in(*z, twos);
+            fives = fives_in(*z, fives);
+        }
+        if (sgn(x) == 0 && sgn(y) == 0) return 0;
+        g = smooth_value(twos, fives);
     } else if (4 * mpz_size(hint.get_mpz_t()) > std::min(mpz_size(x.get_mpz_t()), mpz_size(y.get_mpz_t()))) {
         mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());  // a long hint saves nothing
     } else {
         mpz_gcd(g.get_mpz_t(), x.get_mpz_t(), hint.get_mpz_t());
         mpz_gcd(g.get_mpz_t(), y.get_mpz_t(), g.get_mpz_t());
     }
+    return g;
+}
+
+// gcd(z, x·y·w) for z > 0: from the valuations of x, y and w when z is
+// 2^i·5^j, without forming the product.
+mpz_class gcd_with_product(const mpz_class& z, const mpz_class& x, const mpz_class& y, const mpz_class& w) {
+    if (const smooth_form f = smooth_of(z); f.smooth) {
+        if (sgn(x) == 0 || sgn(y) == 0) return z;
+        unsigned long twos = f.twos, fives = f.fives;
+        unsigned long twos_left = twos, fives_left = fives;
+        for (const mpz_class* factor : {&x, &y, &w}) {
+            twos_left -= twos_in(*factor, twos_left);
+            fives_left -= fives_in(*factor, fives_left);
+        }
+        return smooth_value(twos - twos_left, fives - fives_left);
+    }
+    mpz_class product, g;
+    mpz_mul(product.get_mpz_t(), x.get_mpz_t(), y.get_mpz_t());
+    if (w != 1) mpz_mul(product.get_mpz_t(), product.get_mpz_t(), w.get_mpz_t());
+    mpz_gcd(g.get_mpz_t(), z.get_mpz_t(), product.get_mpz_t());
     return g;
 }
 
@@ -72,13 +166,9 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
     {
         const mpz_class& alpha = a_read.value.get_den();
         const mpz_class& gamma = c_read.value.get_den();
-        if (alpha != 1 || gamma != 1) {
-            mpz_class x;
-            mpz_mul(x.get_mpz_t(), a_read.value.get_num_mpz_t(), c_read.value.get_num_mpz_t());
-            if (beta != 1) mpz_mul(x.get_mpz_t(), x.get_mpz_t(), beta.get_mpz_t());
-            if (alpha != 1) mpz_gcd(h_alpha.get_mpz_t(), alpha.get_mpz_t(), x.get_mpz_t());
-            if (gamma != 1) mpz_gcd(h_gamma.get_mpz_t(), gamma.get_mpz_t(), x.get_mpz_t());
-        }
+        const mpz_class &A = a_read.value.get_num(), &C = c_read.value.get_num();
+        if (alpha != 1) h_alpha = gcd_with_product(alpha, A, C, beta);
+        if (gamma != 1) h_gamma = gcd_with_product(gamma, A, C, beta);
     }
     // Lowest terms for a and c: gcd(A, α) divides Hα, gcd(C, γ) divides Hγ
     // (a zero C gives 0/1).
@@ -128,7 +218,7 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         mpz_submul(t.get_mpz_t(), p.get_mpz_t(), beta2_over_g.get_mpz_t());
         mpz_class g_t = 1;
         if (g != 1) {
-            mpz_gcd(g_t.get_mpz_t(), t.get_mpz_t(), g.get_mpz_t());
+            g_t = gcd_within(t, g, g);
             if (g_t != 1) mpz_divexact(t.get_mpz_t(), t.get_mpz_t(), g_t.get_mpz_t());
         }
         product_over(mpq_denref(dq), beta2, g, q, g_t);

@@ -8,9 +8,10 @@
 // computes it instead. Results, exponents and conditions are those of
 // decNumber; tests/small_test.cpp checks that on random operands in every
 // rounding mode.
-#include "small_decimal.hpp"
+#include "dec/small_decimal.hpp"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace quadratic::detail {
 
@@ -258,6 +259,10 @@ bool read_small(small& r, const numeral& s) {
 bool small_to_double(const small& s, double& d) {
     static constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // One correctly rounded operation needs the hardware to round to
+    // binary64 itself; x87 (32-bit x86) rounds to its extended format
+    // first, and that double rounding can miss the nearest double.
+    if (FLT_EVAL_METHOD != 0) return false;
     if (s.digits > 16 || s.c >= (u128{1} << 53)) return false;
     if (s.c == 0) {
         d = s.neg ? -0.0 : 0.0;

@@ -1,9 +1,10 @@
 // The `Dec` layer: values, reading, texts, and arithmetic after the General Decimal Arithmetic standard.
 //
-// decimal.cpp wraps the decNumber library and is the only file that
-// includes its headers; numerals are scanned by numeral.cpp; each operation
-// takes a fast path where one applies (small_decimal.cpp, long_product.cpp)
-// and decNumber's otherwise. The README's Layout maps the other sources.
+// decimal.cpp (the value type and the operations) and kind.cpp (reading and
+// texts) wrap the decNumber library and are the only files that include its
+// headers (layout.hpp); numerals are scanned by common/numeral.cpp; each
+// operation takes a fast path where one applies (small_decimal.cpp,
+// long_product.cpp) and decNumber's otherwise. The README's Layout maps the other sources.
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
 
@@ -11,47 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "dec/context.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic::detail {
-
-// The eight rounding modes of the arithmetic.
-enum class rounding : unsigned char { ceiling, up, half_up, half_even, half_down, down, floor, zero_five_up };
-
-// Settings of an operation. The program uses `dec_context` throughout.
-struct context {
-    std::int32_t digits = 28;  // precision
-    rounding round = rounding::half_even;
-    std::int32_t emax = 999999;
-    std::int32_t emin = -999999;
-    bool clamp = false;
-};
-inline constexpr context dec_context{};
-
-// The widest settings the decimal library admits: its exponents and its
-// number of digits.
-inline constexpr std::int32_t max_exponent = 999999999;
-
-// Conditions an operation may raise, as a bit set.
-namespace cond {
-inline constexpr std::uint32_t conversion_syntax = 0x1;
-inline constexpr std::uint32_t division_by_zero = 0x2;
-inline constexpr std::uint32_t division_impossible = 0x4;
-inline constexpr std::uint32_t division_undefined = 0x8;
-inline constexpr std::uint32_t insufficient_storage = 0x10;
-inline constexpr std::uint32_t inexact = 0x20;
-inline constexpr std::uint32_t invalid_context = 0x40;
-inline constexpr std::uint32_t invalid_operation = 0x80;
-inline constexpr std::uint32_t overflow = 0x200;
-inline constexpr std::uint32_t clamped = 0x400;
-inline constexpr std::uint32_t rounded = 0x800;
-inline constexpr std::uint32_t subnormal = 0x1000;
-inline constexpr std::uint32_t underflow = 0x2000;
-// The conditions that end an operation with a failure; all others pass.
-inline constexpr std::uint32_t failing = conversion_syntax | division_by_zero | division_impossible |
-                                         division_undefined | insufficient_storage | invalid_context |
-                                         invalid_operation | overflow;
-}  // namespace cond
 
 // ---- Primitives: compute under `ctx` and return the conditions raised. ----
 // They never throw (except std::bad_alloc) and never trap.
@@ -104,16 +68,22 @@ double to_double(const decimal& a);
 
 // Reads a numeral exactly: every digit and the exponent as written, or,
 // for an adjusted exponent beyond ±max_exponent, held at ±(max_exponent + 1)
-// (where the program's arithmetic gives the same results). Throws
-// error(unreadable) for text outside the numeric-string syntax or a
-// coefficient of more than max_exponent digits.
-//   "1.50" → 1.50;  "-0E+7" → -0E+7;  "1E-1000000000000" → 1E-1000000000
-decimal read_decimal(std::string_view text);
+// (kind.cpp's held_exponent: where the program's arithmetic gives the same
+// results). With `as_written`, such a value also keeps the exponent as
+// written, however long, for its text (to_text, append_display); the
+// working takes it as held (as_held). Throws error(unreadable) for text
+// outside the numeric-string syntax or a coefficient (or a NaN's payload)
+// of more than max_exponent digits.
+//   "1.50" → 1.50;  "-0E+7" → -0E+7;  "1E-1000000000000" → 1E-1000000000,
+//   as written 1E-1000000000000
+decimal read_decimal(std::string_view text, bool as_written = false);
 // The same without throwing: false (r unspecified) where read_decimal
 // throws, except that a failed allocation still throws std::bad_alloc.
-bool try_read_decimal(decimal& r, std::string_view text);
+bool try_read_decimal(decimal& r, std::string_view text, bool as_written = false);
 // Throws what read_decimal throws for a text that try_read_decimal refused.
 [[noreturn]] void throw_read_failure(std::string_view text);
+// A value as the working takes it: one read as written becomes the held one.
+void as_held(decimal& a) noexcept;
 decimal decimal_from_int(std::int32_t v);
 
 // Numeric equality with zero (0.00 is zero); false for NaN.

@@ -2,9 +2,9 @@
 // and the console's whole answer (append_answer).
 #include <ostream>
 
-#include "decimal.hpp"
+#include "dec/decimal.hpp"
+#include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
-#include "rational.hpp"
 
 namespace quadratic {
 

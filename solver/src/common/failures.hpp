@@ -13,6 +13,8 @@
 #ifndef QUADRATIC_FAILURES_HPP
 #define QUADRATIC_FAILURES_HPP
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "quadratic/solver.hpp"
@@ -20,7 +22,10 @@
 namespace quadratic::detail {
 
 [[noreturn]] void throw_unreadable(std::string_view text, kind func);
-[[noreturn]] void throw_exponent_range(std::string_view text, kind func);
+// A decimal numeral of more than `limit` digits.
+[[noreturn]] void throw_too_many_digits(std::string_view text, std::int64_t limit);
+// A rational whose numerator or denominator would have more than `limit` digits.
+[[noreturn]] void throw_too_large_for_fractions(std::string_view text, std::size_t limit);
 [[noreturn]] void throw_zero_denominator(std::string_view text);
 // 2·a is zero: a division by zero, or an invalid operation 0/0.
 [[noreturn]] void throw_division_by_zero();

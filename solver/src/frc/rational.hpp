@@ -10,15 +10,13 @@
 
 namespace quadratic::detail {
 
-// The largest exponent magnitude a numeral may carry in Frc (1e1000000 is
-// a million-digit integer); beyond it reading fails rather than building
-// numbers that exhaust memory.
-inline constexpr long max_rational_exponent = 1000000;
-
 // Reads "p", "p/q" or a decimal numeral with an optional exponent, exactly.
-//   "6/4" → 3/2, "-0.1" → -1/10, "1.5e2" → 150, ".5" → 1/2
-// Throws error(unreadable) for any other text, a zero denominator, or an
-// exponent beyond ±max_rational_exponent.
+// A zero is zero whatever its exponent; a nonzero decimal numeral whose
+// value, written as an integer or as one over a power of ten, would have
+// more than longest_numeral digits (numeral.hpp) is refused.
+//   "6/4" → 3/2, "-0.1" → -1/10, "1.5e2" → 150, ".5" → 1/2, "0e99999999999" → 0
+// Throws error(unreadable) for any other text, a zero denominator, or a
+// value too large.
 rational read_rational(std::string_view text);
 
 // The same without throwing: reads into r and says how it went (r holds
@@ -28,7 +26,7 @@ rational read_rational(std::string_view text);
 // one machine word is left as written (the sign on p), not in lowest terms:
 // for the working of long_working, which reduces it together with gcds it
 // computes anyway. Everything else is read in lowest terms as always.
-enum class read_outcome : unsigned char { read, unreadable, zero_denominator, exponent_range };
+enum class read_outcome : unsigned char { read, unreadable, zero_denominator, too_large };
 read_outcome try_read_rational(rational& r, std::string_view text, bool as_written = false);
 // Throws what read_rational throws for that outcome (not `read`).
 [[noreturn]] void throw_read_failure(std::string_view text, read_outcome outcome);

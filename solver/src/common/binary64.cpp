@@ -1,5 +1,5 @@
 // √D: the double square root's shortest decimal text.
-#include "binary64.hpp"
+#include "common/binary64.hpp"
 
 #include <charconv>
 #include <cmath>

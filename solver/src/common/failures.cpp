@@ -1,10 +1,10 @@
 // The failures' descriptions, thrown once the working's values are gone.
-#include "failures.hpp"
+#include "common/failures.hpp"
 
 #include <cstdio>
 #include <string>
 
-#include "utf8.hpp"
+#include "common/utf8.hpp"
 
 namespace quadratic {
 
@@ -81,14 +81,16 @@ namespace {
                                           ": очікується дріб або десяткове число, наприклад 3, -1/2 або 0.25");
 }
 
-[[gnu::noinline]] error exponent_range_error(std::string_view text, kind func) {
-    if (func == Dec) {
-        return error(
-            failure::unreadable,
-            "Число " + quote(text) + " виходить за межі десяткових чисел: порядок має бути в межах ±999999999");
-    }
-    return error(failure::unreadable,
-                 "Число " + quote(text) + " має завеликий порядок для звичайних дробів: допустимо в межах ±1000000");
+[[gnu::noinline]] error too_many_digits_error(std::string_view text, std::int64_t limit) {
+    return error(failure::unreadable, "Число " + quote(text) +
+                                          " має забагато цифр: десяткове число вміщує щонайбільше " +
+                                          std::to_string(limit) + " цифр");
+}
+
+[[gnu::noinline]] error too_large_for_fractions_error(std::string_view text, std::size_t limit) {
+    return error(failure::unreadable, "Число " + quote(text) +
+                                          " завелике для звичайних дробів: його чисельник чи знаменник мав би понад " +
+                                          std::to_string(limit) + " цифр");
 }
 
 [[gnu::noinline]] error zero_denominator_error(std::string_view text) {
@@ -98,7 +100,10 @@ namespace {
 }  // namespace
 
 void throw_unreadable(std::string_view text, kind func) { throw unreadable_error(text, func); }
-void throw_exponent_range(std::string_view text, kind func) { throw exponent_range_error(text, func); }
+void throw_too_many_digits(std::string_view text, std::int64_t limit) { throw too_many_digits_error(text, limit); }
+void throw_too_large_for_fractions(std::string_view text, std::size_t limit) {
+    throw too_large_for_fractions_error(text, limit);
+}
 void throw_zero_denominator(std::string_view text) { throw zero_denominator_error(text); }
 
 void throw_division_by_zero() {

@@ -19,7 +19,7 @@
 // to about m are all nines or all zeros: about once in 10^9 products of
 // random digits, and always for a product exactly on a tie, which needs
 // every digit.
-#include "long_product.hpp"
+#include "dec/long_product.hpp"
 
 #include <gmp.h>
 

@@ -1,5 +1,5 @@
 // The numeric grammar's one scanner: sign, digit spans, exponent or special value, in one pass.
-#include "numeral.hpp"
+#include "common/numeral.hpp"
 
 #include <cstring>
 
