@@ -203,7 +203,9 @@ input_event read_key(reader& r, key& k) {
             return input_event::key;
         }
         r.sequence.push_back(c);
-        const escape e = read_escape(r.sequence);
+        escape e = read_escape(r.sequence);
+        // Esc _ with nothing after it yet: Alt-_, not the start of a reply.
+        if (e.length == 0 && r.sequence == U"\x1b_" && !input_pending(r)) e = escape{2, key_action::meta};
         if (e.length == 0) {
             const bool string = is_control_string(r.sequence);
             if (r.sequence.size() > (string ? max_control_string : max_sequence)) {
