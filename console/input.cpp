@@ -204,8 +204,11 @@ input_event read_key(reader& r, key& k) {
         }
         r.sequence.push_back(c);
         escape e = read_escape(r.sequence);
-        // Esc _ with nothing after it yet: Alt-_, not the start of a reply.
-        if (e.length == 0 && r.sequence == U"\x1b_" && !input_pending(r)) e = escape{2, key_action::meta};
+        // Esc and ] P X ^ or _ with nothing after it yet: Alt with that key.
+        // A terminal's reply comes whole, in one write.
+        if (e.length == 0 && r.sequence.size() == 2 && !input_pending(r) &&
+            (is_control_string(r.sequence) || r.sequence[1] == U'_'))
+            e = escape{2, key_action::meta};
         if (e.length == 0) {
             const bool string = is_control_string(r.sequence);
             if (r.sequence.size() > (string ? max_control_string : max_sequence)) {
