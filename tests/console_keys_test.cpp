@@ -215,8 +215,9 @@ TEST(ReadEscape, KeysWithModifiersAndTheKeypad) {
         const escape e = read_escape(c.in);
         EXPECT_EQ(e.length, c.length);
         EXPECT_EQ(e.action, c.action);
-        if (c.action == character || c.action == meta_character)
+        if (c.action == character || c.action == meta_character) {
             EXPECT_EQ(static_cast<unsigned>(e.character), static_cast<unsigned>(c.character));
+        }
     }
 }
 

@@ -111,7 +111,7 @@ TEST(Edits, Transposes) {
         {U"ae\u0301", 3, false, U"e\u0301a", 3, true},
         {U"e\u0301\U0001F1FA\U0001F1E6", 2, false, U"\U0001F1FA\U0001F1E6e\u0301", 4, true},
         {U"1 6 -5 y", 3, true, U"1 -5 6 y", 6, true},
-        {U"1 -5 6", 6, true, U"1 6 -5", 6, true},  // at the end: the last two
+        {U"1 -5 6", 6, true, U"1 6 -5", 6, true},   // at the end: the last two
         {U"1 -5 6", 0, true, U"1 -5 6", 0, false},  // no word before the cursor
         {U"one", 1, true, U"one", 1, false},
     };

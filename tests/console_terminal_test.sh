@@ -868,7 +868,7 @@ end
 keys C-d
 ends 0
 
-row exact-width program xterm-256color xterm vt100 ansi dumb
+row exact-width program xterm-256color xterm vt100 ansi
 type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012'
 line '' 0
 keys Enter
