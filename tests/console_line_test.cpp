@@ -22,15 +22,17 @@ std::string utf8(std::u32string_view s) {
     return out;
 }
 
-// Every character boundary of `text`, walked forwards and backwards.
+// Every character boundary of `text`, walked forwards and backwards (a walk
+// that does not move on stops after as many steps as code points).
 std::vector<std::size_t> forwards(std::u32string_view text) {
     std::vector<std::size_t> at{0};
-    for (std::size_t i = 0; i < text.size();) at.push_back(i = next_character(text, i));
+    for (std::size_t i = 0; i < text.size() && at.size() <= text.size();) at.push_back(i = next_character(text, i));
     return at;
 }
 std::vector<std::size_t> backwards(std::u32string_view text) {
     std::vector<std::size_t> at{text.size()};
-    for (std::size_t i = text.size(); i > 0;) at.insert(at.begin(), i = previous_character(text, i));
+    for (std::size_t i = text.size(); i > 0 && at.size() <= text.size();)
+        at.insert(at.begin(), i = previous_character(text, i));
     return at;
 }
 
