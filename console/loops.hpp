@@ -8,9 +8,9 @@ namespace quadratic::console {
 // until the end of input. Never returns.
 [[noreturn]] void run_batch();
 
-// Reads lines through libedit (editing keys, in-memory history) while
-// standard input and output are terminals. Returns only when libedit
-// cannot start, before anything is read.
+// Reads lines with the line editor (editing keys, in-memory history) while
+// standard input and output are terminals. Returns only when the terminal's
+// modes cannot be read or set, before anything is read.
 void run_terminal();
 
 }  // namespace quadratic::console

@@ -1,13 +1,15 @@
 # The console: one line's handling in-process, and the built program
 # `quadratic` with real standard input and output.
-add_executable(console_tests console_session_test.cpp console_transcript_test.cpp console_keys_test.cpp)
-target_link_libraries(console_tests PRIVATE quadratic::console GTest::gtest_main quadratic_warnings)
+add_executable(console_tests console_session_test.cpp console_transcript_test.cpp console_keys_test.cpp
+                             console_line_test.cpp)
+target_link_libraries(console_tests PRIVATE quadratic::console quadratic_line_editor GTest::gtest_main quadratic_warnings)
 target_compile_definitions(console_tests PRIVATE QUADRATIC_BINARY="$<TARGET_FILE:quadratic>")
 add_dependencies(console_tests quadratic)
 gtest_discover_tests(console_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # The program at a real terminal (tmux windows, one per row of its table,
-# under several TERM values); skipped where tmux cannot run. About a minute
-# and a half on an idle machine; the timeout leaves room for a busy one.
+# under several TERM values); skipped where tmux cannot run or no
+# pseudo-terminal can be made. Each wait has its own bound and the first
+# failing row ends the test; the timeout is only a last resort.
 add_test(NAME console_terminal COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/console_terminal_test.sh $<TARGET_FILE:quadratic>)
 set_tests_properties(console_terminal PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)

@@ -6,8 +6,10 @@
 #
 # Nothing here races: every key or paste is sent only after the screen (or
 # the terminal's size, or a file the pane writes) shows the state that must
-# come before it. The waits poll with a bound that is reached only when a
-# row fails.
+# come before it. Each wait polls with its own bound (TERMINAL_TEST_BOUND
+# seconds, 20 by default), reached only when a row fails; every tmux command
+# has a bound too. The first row that fails ends the test, with the screen
+# it saw, so a broken program fails in seconds, not at ctest's timeout.
 #
 # Usage: console_terminal_test.sh path/to/quadratic [TERM...]
 # Every row runs under the TERM values given (by default xterm-256color and
@@ -30,15 +32,19 @@ if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed (Debian package tmux)"
   exit 77
 fi
+if [ ! -c /dev/ptmx ] || [ ! -d /dev/pts ]; then
+  echo "SKIP: no pseudo-terminals here (/dev/ptmx, /dev/pts)"
+  exit 77
+fi
 work=$(mktemp -d)
 socket="$work/tmux.sock"
-tm() { tmux -u -S "$socket" "$@"; }
+tm() { timeout 10 tmux -u -S "$socket" "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 trap "exit 1" HUP INT TERM
 unset TMUX
 if ! tm -f /dev/null new-session -d -x 100 -y 50 -n idle "exec sleep 3600" 2>"$work/tmux.err"; then
-  echo "SKIP: tmux cannot start here: $(cat "$work/tmux.err")"
+  echo "SKIP: tmux cannot start a terminal here: $(cat "$work/tmux.err")"
   exit 77
 fi
 ln -s "$program" "$work/q"
@@ -65,7 +71,7 @@ SCRIPT
 # `fg` could continue the program before it has stopped.)
 record_end='echo $? >status.tmp; stty -g >modes.after; mv status.tmp status'
 
-bound=30  # seconds for any one state to show
+bound=${TERMINAL_TEST_BOUND:-20}  # seconds for any one state to show
 win="" dir="" row="" term=""
 failed=0
 
@@ -123,6 +129,7 @@ pane_size() { [ "$(stty -F "$(tm display -p -t "$win" '#{pane_tty}')" size 2>/de
 #   resize COLS      resizes the window; waits until the terminal has the
 #                    new size: SIGWINCH has then reached the program, which
 #                    handles it before it reads any key sent after this
+#   window COLS ROWS resizes the window to COLS columns and ROWS rows
 #   signal NAME      sends the signal to the program
 #   stopped_modes    waits for modes.stopped, which the row's shell wrote
 #                    while the program was stopped, and compares it with the
@@ -160,6 +167,10 @@ step() {
     resize)
       tm resize-window -t "$win" -x "$1" -y 50
       poll pane_size "50 $1" || fail "the terminal did not take the width $1"
+      ;;
+    window)
+      tm resize-window -t "$win" -x "$1" -y "$2"
+      poll pane_size "$2 $1" || fail "the terminal did not take the size $1x$2"
       ;;
     signal) kill -s "$1" "$(cat "$dir/pid")" ;;
     stopped_modes)
@@ -857,7 +868,7 @@ end
 keys C-d
 ends 0
 
-row exact-width program xterm-256color xterm vt100 ansi dumb
+row exact-width program xterm-256color xterm vt100 ansi
 type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz012'
 line '' 0
 keys Enter
@@ -1091,6 +1102,192 @@ ce = -1
 :
 end
 
+row search program xterm-256color tmux-256color linux vt100 dumb
+paste '1 -5 6 ra\n1 2 1 rb\n1 0 -1 rc\n'
+shows '(rc - 1)(rc + 1)'
+line ':' 2
+keys C-r
+line "(reverse-i-search)\`':" 22
+type 'rb'
+line "(reverse-i-search)\`rb': 1 2 1 rb" 30
+keys Up
+line ': 1 -5 6 ra'
+keys Down
+line ': 1 2 1 rb'
+keys Down
+line ': 1 0 -1 rc'
+keys Down
+line ':' 2
+keys C-r
+type 'r'
+line "(reverse-i-search)\`r': 1 0 -1 rc" 30
+keys C-r
+line "(reverse-i-search)\`r': 1 2 1 rb" 29
+keys C-s
+line "(i-search)\`r': 1 0 -1 rc" 22
+keys Enter
+shows '(rc - 1)(rc + 1)' 2
+line ':' 2
+keys C-r
+type 'zz'
+line "(failed reverse-i-search)\`zz':" 31
+keys C-g
+line ':' 2
+type '1 -5 6 g'
+line ': 1 -5 6 g'
+keys C-a C-r
+type '2 1'
+line "(reverse-i-search)\`2 1': 1 2 1 rb" 27
+keys C-g
+line ': 1 -5 6 g' 2
+keys Enter
+shows '(g - 3)(g - 2)'
+line ':' 2
+type '1 -5 6 '
+bytes 1b 2e
+line ': 1 -5 6 g'
+bytes 1b 2e
+line ': 1 -5 6 rc'
+bytes 1b 5f
+line ': 1 -5 6 rb'
+keys Enter
+shows '(rb - 3)(rb - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row kills-and-undo program xterm-256color tmux-256color linux vt100 dumb
+type '1 -5 6 ya'
+keys C-w
+line ': 1 -5 6' 9
+type 'yb'
+keys C-w
+type 'yc'
+keys C-w
+line ': 1 -5 6' 9
+keys C-y
+line ': 1 -5 6 yc'
+bytes 1b 79
+line ': 1 -5 6 yb'
+bytes 1b 79
+line ': 1 -5 6 ya'
+keys BSpace
+line ': 1 -5 6 y'
+keys C-x C-u
+line ': 1 -5 6 ya'
+keys Enter
+shows '(ya - 3)(ya - 2)'
+line ':' 2
+keys Up
+line ': 1 -5 6 ya'
+keys BSpace BSpace
+type 'zz'
+line ': 1 -5 6 zz'
+bytes 1b 72
+line ': 1 -5 6 ya'
+keys C-e BSpace
+type 'rv'
+line ': 1 -5 6 yrv'
+keys Enter
+shows '(yrv - 3)(yrv - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row mark-and-search program xterm-256color tmux-256color linux vt100 dumb
+type '1 -5 6 mk'
+keys C-a C-Space C-e
+line ': 1 -5 6 mk'
+keys C-x C-x
+line ': 1 -5 6 mk' 2
+keys C-x C-x
+line ': 1 -5 6 mk'
+keys C-a C-] m
+line ': 1 -5 6 mk' 9
+type 'q'
+line ': 1 -5 6 qmk' 10
+keys C-e
+bytes 1b 1d 2d
+line ': 1 -5 6 qmk' 4
+keys C-Space
+line ': 1 -5 6 qmk' 4
+keys Enter
+shows '(qmk - 3)(qmk - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row characters program xterm-256color tmux-256color linux vt100 dumb
+type '1 -5 6 é'
+line ': 1 -5 6 é' 10
+keys Left
+line ': 1 -5 6 é' 9
+type 'a'
+line ': 1 -5 6 aé' 10
+keys End BSpace
+line ': 1 -5 6 a' 10
+type 'é'
+keys Left
+keys C-t
+line ': 1 -5 6 éa' 11
+keys Enter
+shows '(éa - 3)(éa - 2)'
+line ':' 2
+type '1 -5 6 👨‍👩‍👧f'
+keys Left Left
+type 'm'
+line ': 1 -5 6 m👨‍👩‍👧f' 10
+keys End BSpace BSpace
+line ': 1 -5 6 m' 10
+type '🇺🇦'
+keys Left
+type 'u'
+line ': 1 -5 6 mu🇺🇦' 11
+keys End BSpace
+line ': 1 -5 6 mu' 11
+keys Enter
+shows '(mu - 3)(mu - 2)'
+line ':' 2
+keys C-d
+ends 0
+
+row long-line-home program xterm-256color tmux-256color linux vt100
+type "1 -5 6 $(printf 'v%.0s' {1..150})"
+keys Home
+type '2'
+line ": 21 -5 6 $(printf 'v%.0s' {1..90})" 3
+screen
+Ввід:
+            a b c [змінна] [-f (для звичайних дробів)]
+
+            [] - опціонально
+
+: 21 -5 6 vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv
+end
+keys C-d
+keys C-a C-k
+keys C-d
+ends 0
+
+row one-row program dumb xterm-256color vt100
+window 40 1
+type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'
+line 'HIJKLMNOPQRSTUVWXYZ'
+keys Home
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCD' 2
+type 'Q'
+line ': Q1 -5 6 abcdefghijklmnopqrstuvwxyzABC' 3
+keys C-r
+type 'Q1'
+line "(reverse-i-search)\`Q1': Q1 -5 6 abcdefg" 24
+keys C-g
+keys C-a C-d C-e
+keys Enter
+shows 'D = 1'
+keys C-d
+ends 0
+
 row byte-order-mark-inside
 type '1 -5'
 line ': 1 -5'
@@ -1142,7 +1339,30 @@ key_cases=$(cat <<'KEYS'
 1 -5 6 ai||1b 4f 50 1b 4f 32 53 1b 5b 31 3b 32 50|z|1 -5 6 aiz|12
 1 -5 6 aj||1b 5b 5b 41 1b 5b 5b 45|z|1 -5 6 ajz|12
 1 -5 6 ak||1b 5b 39 39 3b 39 39 5a 1b 5b 3f 32 30 30 34 68 1b 5b 3c 30 3b 31 3b 32 4d|z|1 -5 6 akz|12
-1 -5 6 al||1b 5b 5a 1b 5b 49 1b 5b 4f 1b 5b 39 37 3b 35 75 1b 5b 31 20 71 1b 4f 4d 1b 4f 70|z|1 -5 6 alz|12
+1 -5 6 al||1b 5b 5a 1b 5b 49 1b 5b 4f 1b 5b 31 20 71 1b 5b 39 37 3b 35 3a 33 75|z|1 -5 6 alz|12
+# a terminal's replies and reports: OSC (to ST or BEL), DCS, APC, an X10 mouse report
+1 -5 6 ap||1b 5d 31 31 3b 72 67 62 3a 66 66 2f 66 66 2f 66 66 1b 5c 1b 5d 31 30 3b 3f 07|z|1 -5 6 apz|12
+1 -5 6 aq||1b 50 31 24 72 30 6d 1b 5c 1b 5f 47 69 3d 31 1b 5c 1b 5e 78 1b 5c|z|1 -5 6 aqz|12
+1 -5 6 ar||1b 5b 4d 20 21 21 1b 5b 4d 23 21 21|z|1 -5 6 arz|12
+# keys with their modifiers: the kitty protocol and modifyOtherKeys (Ctrl-A, Ctrl-E, Ctrl-Backspace)
+-5 6 ka||1b 5b 39 37 3b 35 75|1 |1 -5 6 ka|4
+-5 6 kb||1b 5b 32 37 3b 35 3b 39 37 7e|1 |1 -5 6 kb|4
+1 -5 6 k|Home|1b 5b 31 30 31 3b 35 75|c|1 -5 6 kc|11
+1 -5 6 kxx||1b 5b 31 32 37 3b 35 75|kd|1 -5 6 kd|11
+1 -5 6 kxx||1b 5b 32 37 3b 35 3b 31 32 37 7e|ke|1 -5 6 ke|11
+# the keypad in application mode: its characters
+1 -||1b 4f 75| 6 kp|1 -5 6 kp|11
+1 -5 6 k||1b 4f 71 1b 4f 72 1b 4f 6e 1b 4f 73||1 -5 6 k12.3|14
+# Ctrl-T: nothing at the start; the two characters before the cursor (at the end) or around it
+1 -5 6 ta|Home|14||1 -5 6 ta|2
+1 -5 6 tab||14||1 -5 6 tba|12
+1 -5 6 tab|Left|14||1 -5 6 tba|12
+# Alt-T: the word before the cursor with the one after it
+1 6 -5 tw|Left Left Left Left Left Left|1b 74||1 -5 6 tw|8
+# Alt-\: the blanks around the cursor
+1 -5 6  bl|Left Left Left|1b 5c| |1 -5 6 bl|9
+# Ctrl-V: the next key's character as it is
+1 -5 6 v||16 d0 b6||1 -5 6 vж|11
 1 -5 6 am||1b 5b 32 30 30 7e 1b 5b 32 30 31 7e|z|1 -5 6 amz|12
 1 -5 6 an||1b d0 b6 1b 78 1b 58|z|1 -5 6 anz|12
 1 -5 6 ao||1b 5b 31 3b 35 41 1b 5b 31 3b 35 42|z|1 -5 6 aoz|12
@@ -1233,6 +1453,7 @@ for term in "${all_terms[@]}"; do
     (($#)) || set -- "${terms[@]}"
     [[ " $* " == *" $term "* ]] || return 0
     [ -z "${TERMINAL_TEST_ROWS:-}" ] || [[ " $TERMINAL_TEST_ROWS " == *" $row "* ]] || return 0
+    ((failed == 0)) || return 0
     n_rows=$((n_rows + 1))
     start_row "$kind" || { end_row; return 0; }
     local i=0 s
@@ -1270,9 +1491,11 @@ for term in "${all_terms[@]}"; do
     fi
   done <<<"$table"
   flush_row
+  ((failed == 0)) || break
 done
 
 if ((failed)); then
+  echo "FAIL: stopped at the first failing row (TERMINAL_TEST_ROWS=\"NAME...\" runs chosen rows)"
   exit 1
 fi
 echo "PASS: $n_rows rows under TERM ${all_terms[*]}"

@@ -64,7 +64,7 @@ for dependency in libgmp10 libmpfr6 libstdc++6 libc6; do has_depends "$lib" "$de
 for dependency in "libquadratic-solver2 (= $version)" libgmp-dev libmpfr-dev pkg-config; do
   has_depends "$dev" "$dependency"
 done
-for dependency in libquadratic-solver2 libgmp10 libedit2 libstdc++6 libc6; do has_depends "$prog" "$dependency"; done
+for dependency in libquadratic-solver2 libgmp10 libicu72 libtinfo6 libstdc++6 libc6; do has_depends "$prog" "$dependency"; done
 for deb in "$lib" "$dev"; do
   [[ $(field "$deb" Multi-Arch) == same ]] || fail "$(basename "$deb"): Multi-Arch $(field "$deb" Multi-Arch)"
   [[ $(field "$deb" Built-Using) == "$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "libdfp-dev:$arch")" ]] ||
@@ -163,7 +163,7 @@ if compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
     cat "$work/apt.log"
     fail "apt could not plan the installation on a clean machine"
   fi
-  for package in libquadratic-solver2 libquadratic-solver-dev quadratic libgmp-dev libmpfr-dev libedit2 pkg-config; do
+  for package in libquadratic-solver2 libquadratic-solver-dev quadratic libgmp-dev libmpfr-dev libicu72 pkg-config; do
     grep -q "^Inst $package " "$work/apt.log" || fail "apt would not install $package"
   done
 else

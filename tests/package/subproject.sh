@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the library as a part of another project (tests/package/subproject),
 # in an environment where only the library's dependencies can be found:
-# pkg-config sees only gmp, gmpxx, mpfr and libdecnumber (no libedit), and
+# pkg-config sees only gmp, gmpxx, mpfr and libdecnumber (no ICU), and
 # find_package may not find GoogleTest or Google Benchmark. The project's
 # global flags are a demanding consumer's, -Wall -Wextra -Wshadow
 # -Wconversion -Wsign-conversion -Werror, which our targets must not take
@@ -33,7 +33,7 @@ for module in gmp gmpxx mpfr libdecnumber; do
   ln -s "$pc" "$work/pc/$module.pc"
 done
 export PKG_CONFIG_LIBDIR=$work/pc PKG_CONFIG_PATH=""
-! pkg-config --exists libedit || { echo "libedit is still visible to pkg-config"; exit 1; }
+! pkg-config --exists icu-uc || { echo "ICU is still visible to pkg-config"; exit 1; }
 
 # The local clone: the tree's files as git sees them, committed afresh.
 git -C "$source" ls-files -z --cached --others --exclude-standard |

@@ -1,0 +1,274 @@
+// Keys at a terminal.
+//
+// The signal handlers here note a change of the window's size, Ctrl-Z and
+// continuing; the reader waits for input with those signals unblocked and
+// reports one that came before it reads on. Everywhere else SIGWINCH stays
+// blocked, so it never breaks another system call. (The handlers in
+// output.cpp give the terminal its modes back when the program ends on
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT.)
+#include "input.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "output.hpp"
+
+namespace quadratic::console {
+
+namespace {
+
+constexpr char32_t esc = U'\x1b';
+// Longer unfinished sequences are not kept: the rest of one is skipped.
+constexpr std::size_t max_sequence = 64, max_control_string = 1024;
+
+termios original_modes;
+volatile std::sig_atomic_t window_changed = 0;
+volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t suspend_asked = 0;
+volatile std::sig_atomic_t waiting_for_input = 0;
+
+extern "C" void on_window_change(int) { window_changed = 1; }
+extern "C" void on_continue(int) { continued = 1; }
+
+// Ctrl-Z. While the reader waits for input it is noted, and the line's
+// owner moves below the line before it stops. At any other time: stop at
+// once, the terminal's modes given back to the shell meanwhile.
+// Async-signal-safe calls only.
+extern "C" void on_suspend(int signo) {
+    if (waiting_for_input) {
+        suspend_asked = 1;
+        return;
+    }
+    const int saved_errno = errno;
+    termios now{};
+    const bool have_modes = tcgetattr(STDIN_FILENO, &now) == 0;
+    if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes);
+    struct sigaction ours {};
+    sigaction(signo, nullptr, &ours);
+    output::take_default_action(signo);  // stops here until SIGCONT
+    sigaction(signo, &ours, nullptr);
+    if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &now);
+    errno = saved_errno;
+}
+
+void install(int signo, void (*handler)(int), int flags) {
+    struct sigaction act {};
+    act.sa_handler = handler;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = flags;
+    sigaction(signo, &act, nullptr);
+}
+
+// Lets a redraw signal that is pending (blocked) be handled now.
+void take_pending_signals(const reader& r) {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return;
+    for (int signo : {SIGWINCH, SIGTSTP, SIGCONT}) {
+        if (sigismember(&pending, signo) == 1) {
+            sigset_t blocked;
+            sigprocmask(SIG_SETMASK, &r.wait_mask, &blocked);
+            sigprocmask(SIG_SETMASK, &blocked, nullptr);
+            return;
+        }
+    }
+}
+
+input_event signal_event() {
+    if (suspend_asked) {
+        suspend_asked = 0;
+        return input_event::suspend;
+    }
+    if (continued) {
+        continued = 0;
+        window_changed = 0;
+        return input_event::continued;
+    }
+    window_changed = 0;
+    return input_event::resized;
+}
+
+// Reads more bytes into the reader's empty buffer: `key` when some came.
+input_event fill(reader& r) {
+    sigset_t saved;
+    sigprocmask(SIG_BLOCK, &r.redraw_signals, &saved);
+    waiting_for_input = 1;
+    input_event result = input_event::failed;
+    for (;;) {
+        take_pending_signals(r);
+        if (suspend_asked || window_changed || continued) {
+            result = signal_event();
+            break;
+        }
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        const int ready = ppoll(&p, 1, nullptr, &r.wait_mask);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) break;
+        // A signal that came with the input is handled before the input.
+        take_pending_signals(r);
+        if (suspend_asked || window_changed || continued) continue;
+        const ssize_t n = ::read(STDIN_FILENO, r.bytes.data(), r.bytes.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (n >= 0) {
+            r.begin = 0;
+            r.end = static_cast<std::size_t>(n);
+            result = n > 0 ? input_event::key : input_event::end_of_input;
+        }
+        break;
+    }
+    const int saved_errno = errno;
+    waiting_for_input = 0;
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    errno = saved_errno;
+    return result;
+}
+
+// One character of the input. Bytes that are not UTF-8 are dropped. A
+// byte-order mark as the very first character of the input is skipped;
+// anywhere else it is a character of the line like any other.
+input_event next_character(reader& r, char32_t& c) {
+    if (!r.again.empty()) {
+        c = r.again.front();
+        r.again.erase(0, 1);
+        return input_event::key;
+    }
+    for (;;) {
+        if (r.begin == r.end) {
+            if (const input_event got = fill(r); got != input_event::key) return got;
+        }
+        wchar_t w;
+        const std::size_t n = std::mbrtowc(&w, r.bytes.data() + r.begin, r.end - r.begin, &r.state);
+        if (n == static_cast<std::size_t>(-2)) {  // the rest of the character is still to come
+            r.begin = r.end;
+            continue;
+        }
+        if (n == static_cast<std::size_t>(-1)) {
+            r.state = std::mbstate_t{};
+            ++r.begin;
+            continue;
+        }
+        r.begin += n == 0 ? 1 : n;
+        c = static_cast<char32_t>(w);
+        const bool first = r.at_start;
+        r.at_start = false;
+        if (first && c == U'\uFEFF') continue;
+        return input_event::key;
+    }
+}
+
+}  // namespace
+
+void start_reading(reader& r, const termios& original) {
+    original_modes = original;
+    sigemptyset(&r.redraw_signals);
+    sigaddset(&r.redraw_signals, SIGWINCH);
+    sigaddset(&r.redraw_signals, SIGTSTP);
+    sigaddset(&r.redraw_signals, SIGCONT);
+    sigset_t window;
+    sigemptyset(&window);
+    sigaddset(&window, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &window, &r.wait_mask);
+    for (int signo : {SIGWINCH, SIGTSTP, SIGCONT}) sigdelset(&r.wait_mask, signo);
+    install(SIGWINCH, on_window_change, 0);
+    install(SIGCONT, on_continue, SA_RESTART);
+    struct sigaction tstp {};
+    if (sigaction(SIGTSTP, nullptr, &tstp) == 0 && tstp.sa_handler == SIG_DFL) install(SIGTSTP, on_suspend, SA_RESTART);
+}
+
+input_event read_key(reader& r, key& k) {
+    for (;;) {
+        char32_t c;
+        if (const input_event got = next_character(r, c); got != input_event::key) return got;
+        if (r.skipping_string) {
+            // The rest of a long control string, to BEL or ST (Esc \).
+            if (r.string_escape) {
+                r.string_escape = false;
+                r.skipping_string = false;
+                if (c != U'\\') r.again.insert(0, 1, c);
+            } else if (c == esc) {
+                r.string_escape = true;
+            } else if (c == 0x07 || c == 0x9C) {
+                r.skipping_string = false;
+            }
+            continue;
+        }
+        if (r.skipping) {
+            if (c >= 0x20 && c <= 0x3F) continue;
+            r.skipping = false;
+            if (c >= 0x40 && c <= 0x7E) continue;
+        }
+        if (r.sequence.empty() && c != esc) {
+            k = key{key_action::character, c};
+            return input_event::key;
+        }
+        r.sequence.push_back(c);
+        escape e = read_escape(r.sequence);
+        // Esc and ] P X ^ or _ with nothing after it yet: Alt with that key.
+        // A terminal's reply comes whole, in one write.
+        if (e.length == 0 && r.sequence.size() == 2 && !input_pending(r) &&
+            (is_control_string(r.sequence) || r.sequence[1] == U'_'))
+            e = escape{2, key_action::meta};
+        if (e.length == 0) {
+            const bool string = is_control_string(r.sequence);
+            if (r.sequence.size() > (string ? max_control_string : max_sequence)) {
+                r.sequence.clear();
+                (string ? r.skipping_string : r.skipping) = true;
+            }
+            continue;
+        }
+        r.again.insert(0, r.sequence, e.length);
+        const char32_t second = r.sequence.size() > 1 ? r.sequence[1] : 0;
+        r.sequence.clear();
+        switch (e.action) {
+            case key_action::none:
+                continue;
+            case key_action::meta:
+                k = key{key_action::meta, second};
+                return input_event::key;
+            case key_action::meta_character:
+                k = key{key_action::meta, e.character};
+                return input_event::key;
+            default:
+                k = key{e.action, e.character};
+                return input_event::key;
+        }
+    }
+}
+
+bool read_literal(reader& r, char32_t& c) {
+    for (;;) {
+        const input_event got = next_character(r, c);
+        if (got == input_event::key) return true;
+        if (got == input_event::end_of_input || got == input_event::failed) return false;
+    }
+}
+
+bool input_pending(const reader& r) { return !r.again.empty() || r.begin < r.end; }
+
+void skip_paired_line_end(reader& r) {
+    if (!r.again.empty()) return;
+    if (r.begin == r.end) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0) return;
+        const ssize_t n = ::read(STDIN_FILENO, r.bytes.data(), r.bytes.size());
+        if (n <= 0) return;
+        r.begin = 0;
+        r.end = static_cast<std::size_t>(n);
+    }
+    if (r.bytes[r.begin] == '\n' || r.bytes[r.begin] == '\r') ++r.begin;
+}
+
+void stop_program() {
+    termios editing{};
+    const bool have_modes = tcgetattr(STDIN_FILENO, &editing) == 0;
+    if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &original_modes);
+    output::take_default_action(SIGTSTP);  // stops here until SIGCONT
+    install(SIGTSTP, on_suspend, SA_RESTART);
+    if (have_modes) tcsetattr(STDIN_FILENO, TCSADRAIN, &editing);
+    // The caller draws afresh, at the window's present size.
+    continued = 0;
+    window_changed = 0;
+}
+
+}  // namespace quadratic::console
