@@ -24,8 +24,7 @@ const seconds = (start) => Number(process.hrtime.bigint() - start) / 1e9;
 
 // Typical lines: the module (in this process, after loading) against the
 // program (a whole process, reading the same lines from a file).
-// The Dec lines only: rational lines differ in WebAssembly while the
-// rational working's machine-integer path assumes 64-bit longs.
+// The Dec lines only, as the figure in bench/README.md was first taken.
 const lines = execFileSync(join(build, 'bench', 'quadratic_workload'), ['typical', '200000'], { maxBuffer: 1 << 30 })
   .toString().split('\n').slice(0, -1).filter((line) => !line.includes('-f') && !line.includes('/'));
 const workload = lines.join('\n') + '\n';
