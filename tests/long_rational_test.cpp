@@ -134,8 +134,8 @@ TEST(LongRational, WholeWorkingMatchesGmpStepByStep) {
             default: {  // all three decimal numerals' shapes, twos and fives in the numerators
                 mpq_class* parts[] = {&p, &q, &r};
                 for (mpq_class* part : parts) {
-                    const mpz_class m = (g.bits.get_z_bits(1 + g.rng() % 900) + 1) * power(2, g.rng() % 90) *
-                                        power(5, g.rng() % 90);
+                    const mpz_class m =
+                        (g.bits.get_z_bits(1 + g.rng() % 900) + 1) * power(2, g.rng() % 90) * power(5, g.rng() % 90);
                     *part = mpq_class(g.rng() % 2 ? mpz_class(-m) : m, power(10, g.rng() % 400));
                     part->canonicalize();
                 }
