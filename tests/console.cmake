@@ -8,8 +8,18 @@ add_dependencies(console_tests quadratic)
 gtest_discover_tests(console_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # The program at a real terminal (tmux windows, one per row of its table,
-# under several TERM values); skipped where tmux cannot run or no
-# pseudo-terminal can be made. Each wait has its own bound and the first
-# failing row ends the test; the timeout is only a last resort.
-add_test(NAME console_terminal COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/console_terminal_test.sh $<TARGET_FILE:quadratic>)
-set_tests_properties(console_terminal PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+# under several TERM values, a test for each TERM so that they run side by
+# side); skipped where tmux cannot run or no pseudo-terminal can be made.
+# Each wait has its own bound and the first failing row ends the test; the
+# timeout is only a last resort.
+set(terminal_test ${CMAKE_CURRENT_SOURCE_DIR}/console_terminal_test.sh)
+execute_process(COMMAND bash ${terminal_test} --list-terms OUTPUT_VARIABLE terminal_terms COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${terminal_test})
+string(REPLACE "\n" ";" terminal_terms "${terminal_terms}")
+foreach(term IN LISTS terminal_terms)
+  if(term)
+    add_test(NAME console_terminal.${term} COMMAND bash ${terminal_test} $<TARGET_FILE:quadratic>)
+    set_tests_properties(console_terminal.${term} PROPERTIES ENVIRONMENT TERMINAL_TEST_TERMS=${term}
+      SKIP_RETURN_CODE 77 TIMEOUT 900)
+  endif()
+endforeach()

@@ -12,12 +12,22 @@
 # it saw, so a broken program fails in seconds, not at ctest's timeout.
 #
 # Usage: console_terminal_test.sh path/to/quadratic [TERM...]
+#        console_terminal_test.sh --list-terms
 # Every row runs under the TERM values given (by default xterm-256color and
 # dumb); the rows of key sequences also run under those in `key_terms`.
-# TERMINAL_TEST_ROWS="NAME..." in the environment runs only those rows.
+# --list-terms prints every TERM the test runs under, one a line.
+# TERMINAL_TEST_ROWS="NAME..." in the environment runs only those rows;
+# TERMINAL_TEST_TERMS="TERM..." only those of the TERM values (so that
+# several copies of the test, each with its own tmux server, can run side
+# by side).
 # Exit 77 = skipped.
 set -uo pipefail
 export LC_ALL=C.UTF-8  # for this script's own tools; the program gets LC_ALL=C
+list_terms=no
+if [ "${1:-}" = --list-terms ]; then
+  list_terms=yes
+  set -- /dev/null
+fi
 program=$(realpath "$1")
 shift
 terms=("$@")
@@ -27,6 +37,20 @@ all_terms=("${terms[@]}")
 for t in "${key_terms[@]}"; do
   [[ " ${all_terms[*]} " == *" $t "* ]] || all_terms+=("$t")
 done
+if [ $list_terms = yes ]; then
+  printf '%s\n' "${all_terms[@]}"
+  exit 0
+fi
+if [ -n "${TERMINAL_TEST_TERMS:-}" ]; then
+  for t in $TERMINAL_TEST_TERMS; do
+    [[ " ${all_terms[*]} " == *" $t "* ]] || { echo "FAIL: TERM $t is none of the test's: ${all_terms[*]}"; exit 1; }
+  done
+  chosen=()
+  for t in "${all_terms[@]}"; do
+    [[ " $TERMINAL_TEST_TERMS " != *" $t "* ]] || chosen+=("$t")
+  done
+  all_terms=("${chosen[@]}")
+fi
 
 if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed (Debian package tmux)"
@@ -1364,7 +1388,9 @@ key_cases=$(cat <<'KEYS'
 # Ctrl-V: the next key's character as it is
 1 -5 6 v||16 d0 b6||1 -5 6 vж|11
 1 -5 6 am||1b 5b 32 30 30 7e 1b 5b 32 30 31 7e|z|1 -5 6 amz|12
-1 -5 6 an||1b d0 b6 1b 78 1b 58|z|1 -5 6 anz|12
+# (Esc X starts a control string when more follows in the same read: it comes
+# before an Esc, which ends it, never right before the typed z)
+1 -5 6 an||1b d0 b6 1b 58 1b 78|z|1 -5 6 anz|12
 1 -5 6 ao||1b 5b 31 3b 35 41 1b 5b 31 3b 35 42|z|1 -5 6 aoz|12
 # a word back: Alt-←, Esc ←, every spelling of Ctrl-←, Esc b
 1 -5 6 ba||1b 5b 31 3b 33 44|z|1 -5 6 zba|10
