@@ -47,7 +47,10 @@ build_depends=$(sed -n 's/^Build-Depends: //p' "$dsc")
 cache=${QUADRATIC_CHROOT_CACHE:-/var/cache/quadratic}
 i386=no
 [[ $arch != amd64 ]] || i386=yes
-key=$(printf '%s\n' "$suite" "$mirror" "$arch" "$build_depends" "i386=$i386" | sha256sum | cut -c1-12)
+# What the i386 build needs besides its Build-Depends: apt-get build-dep -a
+# brings no cross compiler (sbuild adds crossbuild-essential the same way).
+i386_tools=(crossbuild-essential-i386 qemu-user libgtest-dev:i386)
+key=$(printf '%s\n' "$suite" "$mirror" "$arch" "$build_depends" "i386=$i386 ${i386_tools[*]}" | sha256sum | cut -c1-12)
 base=$cache/buildd-$suite-$arch-$(date -u +%Y%m%d)-$key.tar
 mkdir -p "$cache"
 if [[ ! -f $base ]]; then
@@ -59,7 +62,7 @@ if [[ ! -f $base ]]; then
   if [[ $i386 == yes ]]; then
     foreign=(--architectures="$arch,i386"
       --customize-hook='chroot "$1" apt-get build-dep -q -y --download-only -a i386 -P cross,nocheck /tmp/control'
-      --customize-hook='chroot "$1" apt-get install -q -y --download-only qemu-user libgtest-dev:i386')
+      --customize-hook="chroot \"\$1\" apt-get install -q -y --download-only ${i386_tools[*]}")
   fi
   mmdebstrap --variant=buildd --skip=cleanup/apt/lists --skip=cleanup/apt/cache \
     --customize-hook='mkdir -p "$1/tmp/control"' \
@@ -95,7 +98,8 @@ DEB_BUILD_OPTIONS="parallel=2" dpkg-buildpackage -us -uc -b >/build/check.log 2>
 [ "$1" = yes ] || exit 0
 echo "== i386: the library and its tests cross-built, run through qemu-i386"
 apt-get build-dep -q -y --no-install-recommends -a i386 -P cross,nocheck ./ >/build/apt-i386.log
-apt-get install -q -y --no-install-recommends qemu-user libgtest-dev:i386 >>/build/apt-i386.log
+shift
+apt-get install -q -y --no-install-recommends "$@" >>/build/apt-i386.log
 {
   cmake -S . -B /build/i386 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_SYSTEM_NAME=Linux \
     -DCMAKE_SYSTEM_PROCESSOR=i686 -DCMAKE_CXX_COMPILER=i686-linux-gnu-g++ \
@@ -111,10 +115,12 @@ grep -E '^\[  PASSED  \]' /build/i386.log
 RUN
 status=0
 unshare --mount --fork sh -c '
-  mount -t proc proc "$1/proc" && mount --bind /dev/pts "$1/dev/pts" &&
-  exec chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent \
-    QUADRATIC_CASES="$2" DEBIAN_FRONTEND=noninteractive bash /build/run.sh "$3"' \
-  sh "$root" "${QUADRATIC_CASES:-10000}" "$i386" || status=1
+  root=$1 cases=$2
+  shift 2
+  mount -t proc proc "$root/proc" && mount --bind /dev/pts "$root/dev/pts" &&
+  exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent \
+    QUADRATIC_CASES="$cases" DEBIAN_FRONTEND=noninteractive bash /build/run.sh "$@"' \
+  sh "$root" "${QUADRATIC_CASES:-10000}" "$i386" "${i386_tools[@]}" || status=1
 cp "$root"/build/*.log "$work/" 2>/dev/null || true
 [[ -f $root/build/check.log ]] && cp "$root/build/check.log" "$work/chroot-check.log"
 ((status == 0)) || exit 1
