@@ -25,8 +25,9 @@ for ((i = 1; i < ${#nodes[@]}; ++i)); do
   [[ $name =~ ^$node\.[0-9]+$ ]] || { echo "$map: node $name is not named $node.M"; status=1; }
   [[ $parent == "$before" ]] || { echo "$map: node $name inherits '$parent', not the node before it, $before"; status=1; }
 done
+declared=" ${nodes[*]%% *} "
 for used in $(awk '$2 != "A" { print $3 }' <<<"$table" | sed -n 's/.*@//p' | sort -u); do
-  printf '%s\n' "${nodes[@]%% *}" | grep -qx "$used" || { echo "exported in node $used, which $map does not declare"; status=1; }
+  [[ $declared == *" $used "* ]] || { echo "exported in node $used, which $map does not declare"; status=1; }
 done
 
 if [[ -n $symbols ]]; then
