@@ -16,6 +16,7 @@
 #include "common/binary64.hpp"
 #include "common/failures.hpp"
 #include "common/numeral.hpp"
+#include "common/reuse.hpp"
 #include "common/wide.hpp"
 
 namespace quadratic::detail {
@@ -484,24 +485,26 @@ bool small_working(const rational& a, const rational& b, const rational& c, solu
         char text[shortest_text_room];
         const std::size_t length =
             shortest_text(std::sqrt(static_cast<double>(d.num) / static_cast<double>(d.den)), text);
-        rational& root = std::get<rational>(res.Dsqrt.emplace(std::in_place_type<rational>));
-        root = read_rational(std::string_view(text, length));
+        rational& root = reuse_sqrt<rational>(res);
+        if (try_read_rational(root, std::string_view(text, length)) != read_outcome::read) return false;
         small_q s, sum, difference;
         if (!load(root, s) || !narrow(sum_of(minus_b, s), sum)) return false;
         small_q s_neg = s;
         s_neg.neg = !s.neg && s.num != 0;
         if (!narrow(sum_of(minus_b, s_neg), difference)) return false;
-        res.Xs.reserve(2);
-        set_into(std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>)),
-                 product_of(sum, inverse_two_a, sum.neg != inverse_two_a.neg));
-        set_into(std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>)),
+        set_into(reuse_root<rational>(res, 0), product_of(sum, inverse_two_a, sum.neg != inverse_two_a.neg));
+        set_into(reuse_root<rational>(res, 1),
                  product_of(difference, inverse_two_a, difference.neg != inverse_two_a.neg));
+        keep_roots(res, 2);
     } else if (d.num == 0) {
-        res.Dsqrt.emplace(std::in_place_type<rational>);
-        set_into(std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>)),
-                 product_of(minus_b, inverse_two_a, minus_b.neg != inverse_two_a.neg));
+        set_into(reuse_sqrt<rational>(res), {0, 1, false});
+        set_into(reuse_root<rational>(res, 0), product_of(minus_b, inverse_two_a, minus_b.neg != inverse_two_a.neg));
+        keep_roots(res, 1);
+    } else {
+        res.Dsqrt.reset();
+        keep_roots(res, 0);
     }
-    set_into(res.discr.emplace<rational>(), {d.num, d.den, d.neg});
+    set_into(reuse_as<rational>(res.discr), {d.num, d.den, d.neg});
     return true;
 }
 

@@ -53,7 +53,8 @@ int sign(const rational& a) noexcept;
 
 // The whole working of one equation (D, √D, the roots) in machine
 // integers, when a, b, c and every value on the way have numerators and
-// denominators below 2^63 and a is not zero; `res` (empty on entry) then
+// denominators below 2^63 and a is not zero; `res` (empty, or a previous
+// equation's solution whose values it writes over: reuse.hpp) then
 // holds what the generic working would give, the same values GMP would
 // compute. False when some value is larger: `res` is then to be dropped.
 bool small_working(const rational& a, const rational& b, const rational& c, solution& res);
