@@ -8,6 +8,7 @@
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -101,6 +102,12 @@ void append_text(std::string& out, const decimal& a);
 // point: plain_numeral.hpp's display_length), without the sign when
 // `absolute` is set.
 void append_display(std::string& out, const decimal& a, bool absolute);
+
+// The text (or with `display` the display form) of a finite value of at
+// most 64 digits written to `out`, which has room for short_text_room
+// characters: its length, or 0 (nothing written) for any other value.
+inline constexpr std::size_t short_text_room = 100;
+std::size_t write_short_text(char* out, const decimal& a, bool display);
 
 // The double nearest to the exact value; beyond the range of doubles ±inf.
 double to_double(const decimal& a);

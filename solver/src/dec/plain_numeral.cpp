@@ -73,8 +73,17 @@ std::size_t display_length(std::string_view text) {
 
 bool append_units_text(std::string& out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
                        bool negative, bool display) {
+    char buf[units_text_room];
+    const std::size_t length = write_units_text(buf, units, digits, exponent, negative, display);
+    if (length == 0) return false;
+    out.append(buf, length);
+    return true;
+}
+
+std::size_t write_units_text(char* buf, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
+                             bool negative, bool display) {
     const int n = digits;
-    if (n > 64) return false;
+    if (n > 64) return 0;
     char figures[68];
     const int count = (n + digits_per_unit - 1) / digits_per_unit;
     int at = 0;
@@ -103,7 +112,6 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
     }
     const std::int64_t e = exponent;
     const std::int64_t adjusted = e + n - 1;
-    char buf[100];
     char* p = buf;
     const char* fraction = nullptr;  // the digits after the point, when the text ends in them
     if (negative) *p++ = '-';
@@ -148,8 +156,7 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
     }
     std::size_t length = static_cast<std::size_t>(p - buf);
     if (display && fraction) length = display_length({buf, length}, static_cast<std::size_t>(fraction - buf));
-    out.append(buf, length);
-    return true;
+    return length;
 }
 
 }  // namespace quadratic::detail

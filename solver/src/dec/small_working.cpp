@@ -22,8 +22,11 @@ namespace {
 
 // A numeral as try_read_decimal reads it, when its coefficient is small and
 // its adjusted exponent within the widest range (otherwise the value would
-// be held, or the text is no finite numeral).
+// be held, or the text is no finite numeral); false also for any text
+// longer than 64 bytes.
 bool read_value(small& r, std::string_view text) {
+    // A long text is left unscanned: the step-by-step working reads it anyway.
+    if (text.size() > 64) return false;
     const numeral s = scan_numeral(text);
     if (s.form != numeral_form::finite || !read_small(r, s)) return false;
     const std::int64_t adjusted = r.e + r.digits - 1;

@@ -215,22 +215,30 @@ void append_integer(std::string& out, mpz_srcptr z) {
 
 }  // namespace
 
-void append_text(std::string& out, const rational& a) {
+std::size_t write_short_text(char* out, const rational& a) {
     mpz_srcptr num = mpq_numref(a.value.get_mpq_t());
     mpz_srcptr den = mpq_denref(a.value.get_mpq_t());
-    if (mpz_size(num) <= 1 && mpz_size(den) <= 1) {
-        char buf[48];
-        char* p = buf;
-        if (mpz_sgn(num) < 0) *p++ = '-';
-        p = std::to_chars(p, buf + sizeof buf, mpz_getlimbn(num, 0)).ptr;
-        const mp_limb_t d = mpz_getlimbn(den, 0);
-        if (d != 1) {
-            *p++ = '/';
-            p = std::to_chars(p, buf + sizeof buf, d).ptr;
-        }
-        out.append(buf, static_cast<std::size_t>(p - buf));
+    if (mpz_size(num) > 1 || mpz_size(den) > 1) return 0;
+    char* const end = out + short_rational_room;
+    char* p = out;
+    if (mpz_sgn(num) < 0) *p++ = '-';
+    p = std::to_chars(p, end, mpz_getlimbn(num, 0)).ptr;
+    const mp_limb_t d = mpz_getlimbn(den, 0);
+    if (d != 1) {
+        *p++ = '/';
+        p = std::to_chars(p, end, d).ptr;
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+void append_text(std::string& out, const rational& a) {
+    char buf[short_rational_room];
+    if (const std::size_t length = write_short_text(buf, a)) {
+        out.append(buf, length);
         return;
     }
+    mpz_srcptr num = mpq_numref(a.value.get_mpq_t());
+    mpz_srcptr den = mpq_denref(a.value.get_mpq_t());
     append_integer(out, num);
     if (mpz_cmp_ui(den, 1) != 0) {
         out += '/';
