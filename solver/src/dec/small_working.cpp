@@ -25,6 +25,7 @@ namespace {
 // be held, or the text is no finite numeral); false also for any text
 // longer than 64 bytes.
 bool read_value(small& r, std::string_view text) {
+    if (read_short(r, text)) return true;
     // A long text is left unscanned: the step-by-step working reads it anyway.
     if (text.size() > 64) return false;
     const numeral s = scan_numeral(text);
