@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -453,8 +454,8 @@ std::string shown(const quadratic::solution& res) {
 // The console solves line after line into one record. Whatever the
 // previous line left in it (two roots, none, values of the other kind,
 // long values, a failure's leftovers), the next line's record is the one
-// discriminant gives on a fresh record; so is every coefficient read into
-// the values kept from the previous line.
+// discriminant gives on a fresh record in a fresh thread; so is every
+// coefficient read into the values kept from the previous line.
 TEST(Discriminant, OneRecordLineAfterLine) {
     const std::string long_a = "1234567890123456789012345678901234567890";
     const quadratic::number third = quadratic::read_number("1/3", Frc);
@@ -462,8 +463,9 @@ TEST(Discriminant, OneRecordLineAfterLine) {
         quadratic::coefficient a, b, c;
         quadratic::kind k;
     } lines[] = {
-        {"1", "-5", "6", Frc},     {"1", "0", "1", Frc},  // no roots after two
-        {"1", "2", "1", Frc},                             // one root
+        {"1", "-5", "6", Frc},     {"1", "0", "1", Frc},   // no roots after two
+        {"1", "2", "1", Frc},                              // one root
+        {"1", "-5", "6", Frc},     {"1", "-2", "1", Frc},  // one root after two
         {"1", "-5", "6", Frc},     {"1/3", "1", "-1", Frc},
         {"2", "1", "-1", Frc},                             // a denominator of 1 after one of 3
         {"2", "-3.5", "1/4", Frc}, {"1", "-5", "6", Dec},  // the other kind in every place
@@ -484,14 +486,24 @@ TEST(Discriminant, OneRecordLineAfterLine) {
     for (const auto& l : lines) {
         SCOPED_TRACE(&l - lines);
         const std::optional<quadratic::error> got = quadratic::detail::solve_into(l.a, l.b, l.c, l.k, res);
-        try {
-            const auto want = std::get<quadratic::solution>(quadratic::discriminant(l.a, l.b, l.c, l.k, true));
+        // The reference in a thread of its own, which starts with nothing
+        // kept from earlier lines.
+        std::string want;
+        std::optional<quadratic::error> failed;
+        std::thread([&] {
+            try {
+                want = shown(std::get<quadratic::solution>(quadratic::discriminant(l.a, l.b, l.c, l.k, true)));
+            } catch (const quadratic::error& e) {
+                failed = e;
+            }
+        }).join();
+        if (!failed) {
             ASSERT_FALSE(got.has_value()) << got->what();
-            EXPECT_EQ(shown(res), shown(want));
-        } catch (const quadratic::error& e) {
-            ASSERT_TRUE(got.has_value()) << e.what();
-            EXPECT_EQ(got->what_failed, e.what_failed);
-            EXPECT_STREQ(got->what(), e.what());
+            EXPECT_EQ(shown(res), want);
+        } else {
+            ASSERT_TRUE(got.has_value()) << failed->what();
+            EXPECT_EQ(got->what_failed, failed->what_failed);
+            EXPECT_STREQ(got->what(), failed->what());
         }
     }
 }
