@@ -458,6 +458,7 @@ std::string shown(const quadratic::solution& res) {
 // coefficient read into the values kept from the previous line.
 TEST(Discriminant, OneRecordLineAfterLine) {
     const std::string long_a = "1234567890123456789012345678901234567890";
+    const std::string long_ratio = long_a + "/7", long_decimal = long_a + ".5";
     const quadratic::number third = quadratic::read_number("1/3", Frc);
     const struct {
         quadratic::coefficient a, b, c;
@@ -472,12 +473,12 @@ TEST(Discriminant, OneRecordLineAfterLine) {
         {"1", "-4", "4", Dec},     {"1", "1", "1", Dec},
         {"1", "-5", "6", Dec},     {"3", "1/7", "-2", Frc},
         {long_a, "1", "-1", Frc},  // the long working, then short values again
-        {"1", "-3", "2", Frc},     {"5", long_a + "/7", "-1", Frc},
+        {"1", "-3", "2", Frc},     {"5", long_ratio, "-1", Frc},
         {"0.5", "-3", "2", Frc},   {"0", "1", "1", Frc},  // failures, then lines that solve
         {"1", "-7", "12", Frc},    {"1", "1E+999998", "0", Dec},
         {"1", "1", "-2", Dec},     {"1", "1", "1/0", Frc},
         {"1", "5", "4", Frc},      {third, "1", "-1", Frc},
-        {"1", "1", "-1", Frc},     {long_a + ".5", "-3.25", "1e-30", Dec},  // heap-held decimals, then short ones
+        {"1", "1", "-1", Frc},     {long_decimal, "-3.25", "1e-30", Dec},  // heap-held decimals, then short ones
         {"2", "-3", "1", Dec},     {"1", "0", "-2", Dec},
         {"-1", "0", "2", Frc},     {"4", "-4", "1", Dec},
         {"4", "-4", "1", Frc},
