@@ -160,6 +160,43 @@ TEST(SmallRational, DecimalsInLowestTerms) {
     for (const auto& r : rows) EXPECT_EQ(text(read_rational(r.text).value), r.value) << r.text;
 }
 
+// Plain numerals and "p/q" at the lengths where reading leaves the machine
+// words, with signs, leading zeros and zeros; and reading into a value that
+// holds another (the denominator of 1 after one of 3).
+TEST(SmallRational, PlainFormsAtTheirLimits) {
+    const struct {
+        const char* text;
+        const char* value;
+    } rows[] = {
+        {"123456789012345678", "123456789012345678"},
+        {"1234567890123456789", "1234567890123456789"},
+        {"12345678.9012345678", "61728394506172839/5000000000"},
+        {"1234567890.123456789", "1234567890123456789/1000000000"},
+        {"0/5", "0"},
+        {"-0.0", "0"},
+        {"+7/14", "1/2"},
+        {"-7/14", "-1/2"},
+        {"000000000000000001/3", "1/3"},
+        {"0000000000000000001/3", "1/3"},
+        {"999999999999999999/999999999999999998", "999999999999999999/999999999999999998"},
+        {"0.000000000000000005", "1/200000000000000000"},
+        {"-12.50", "-25/2"},
+        {"+3", "3"},
+        {"5.", "5"},
+        {".5", "1/2"},
+    };
+    rational held{mpq_class(1, 3)};
+    for (const auto& r : rows) {
+        ASSERT_EQ(try_read_rational(held, r.text), read_outcome::read) << r.text;
+        EXPECT_EQ(text(held.value), r.value) << r.text;
+        held.value = mpq_class(1, 3);
+    }
+    EXPECT_EQ(try_read_rational(held, "5/0"), read_outcome::zero_denominator);
+    EXPECT_EQ(try_read_rational(held, "5/00"), read_outcome::zero_denominator);
+    for (const char* refused : {"", "-", "1/", "/2", "1/2/3", "1.2.3", "1./2", "--1", "1 ", "0x10"})
+        EXPECT_EQ(try_read_rational(held, refused), read_outcome::unreadable) << refused;
+}
+
 // The whole working in machine integers against the same working in GMP
 // rationals, step by step as written: D, √D through the double's shortest
 // text, and the two roots.

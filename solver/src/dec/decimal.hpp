@@ -106,7 +106,7 @@ void append_display(std::string& out, const decimal& a, bool absolute);
 // The text (or with `display` the display form) of a finite value of at
 // most 64 digits written to `out`, which has room for short_text_room
 // characters: its length, or 0 (nothing written) for any other value.
-inline constexpr std::size_t short_text_room = 100;
+inline constexpr std::size_t short_text_room = 136;
 std::size_t write_short_text(char* out, const decimal& a, bool display);
 
 // The double nearest to the exact value; beyond the range of doubles ±inf.

@@ -61,7 +61,7 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
                        bool negative, bool display);
 // The same written to `out`, which has room for units_text_room characters:
 // the text's length, or 0 (nothing written) for a longer coefficient.
-inline constexpr std::size_t units_text_room = 100;
+inline constexpr std::size_t units_text_room = 136;
 std::size_t write_units_text(char* out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
                              bool negative, bool display);
 

@@ -74,7 +74,59 @@ std::size_t leading_zeros(std::string_view whole, std::string_view fraction) {
 
 }  // namespace
 
+namespace {
+
+// The commonest texts without the scanner: a sign, then digits with a
+// point between two of them, or "p/q", at most 18 digits in all (p and q
+// each); false, with r untouched, for any other text. The value as the
+// scanner's way below reads it.
+bool read_plain(rational& r, std::string_view text, read_outcome& outcome) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const auto digits = [&](std::uint64_t& v, int limit) {
+        int n = 0;
+        for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++n) {
+            if (n == limit) return -1;
+            v = v * 10 + static_cast<unsigned>(*p - '0');
+        }
+        return n;
+    };
+    std::uint64_t m = 0;
+    const int whole = digits(m, 18);
+    if (whole <= 0) return false;
+    if (p == end) {
+        set_into(r, {m, 1, negative});
+        outcome = read_outcome::read;
+        return true;
+    }
+    const char mark = *p++;
+    if (mark == '.') {
+        const int fraction = digits(m, 18 - whole);
+        if (fraction <= 0 || p != end) return false;
+        const std::uint64_t g = gcd_pow10(m, fraction);
+        set_into(r, {m / g, pow10_u64[fraction] / g, negative});
+        outcome = read_outcome::read;
+        return true;
+    }
+    if (mark != '/') return false;
+    std::uint64_t d = 0;
+    if (digits(d, 18) <= 0 || p != end) return false;
+    if (d == 0) {
+        outcome = read_outcome::zero_denominator;
+        return true;
+    }
+    const std::uint64_t g = gcd(m, d);
+    set_into(r, {m / g, d / g, negative});
+    outcome = read_outcome::read;
+    return true;
+}
+
+}  // namespace
+
 read_outcome try_read_rational(rational& r, std::string_view text, bool as_written) {
+    if (read_outcome outcome; read_plain(r, text, outcome)) return outcome;
     const numeral s = scan_numeral(text);
     const bool negative = s.negative;
     const std::string_view int_digits = s.whole;
