@@ -150,9 +150,17 @@ std::optional<error> handle(std::string_view line, std::string& out) {
         return e;
     }
 #else
-    solution ans;
-    if (std::optional<error> failed = detail::solve_into(a, b, c, frac, ans)) return failed;
-    append_answer(out, ans, a, variable);
+    // One solution of each kind for every line of the thread: each working
+    // writes over the previous line's values in their storage (values of
+    // the other kind would have to be made anew). A long line's values are
+    // let go after it, not held until the next long line.
+    constexpr std::size_t long_line_bytes = 1024;
+    thread_local solution answers[2];
+    solution& ans = answers[frac == Dec ? 0 : 1];
+    std::optional<error> failed = detail::solve_into(a, b, c, frac, ans);
+    if (!failed) append_answer(out, ans, a, variable);
+    if (line.size() > long_line_bytes) ans = solution{};
+    if (failed) return failed;
 #endif
     return std::nullopt;
 }

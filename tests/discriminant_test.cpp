@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -435,3 +436,75 @@ TEST(Discriminant, TheNonThrowingPathGivesTheSameFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a record shows: the kinds of its values and the console's answer.
+std::string shown(const quadratic::solution& res) {
+    std::string out;
+    out += quadratic::kind_of(res.discr) == Dec ? "Dec" : "Frc";
+    if (res.Dsqrt) out += quadratic::kind_of(*res.Dsqrt) == Dec ? " Dec" : " Frc";
+    for (const auto& x : res.Xs) out += quadratic::kind_of(x) == Dec ? " Dec" : " Frc";
+    quadratic::append_answer(out, res, "2");
+    return out;
+}
+
+}  // namespace
+
+// The console solves line after line into one record. Whatever the
+// previous line left in it (two roots, none, values of the other kind,
+// long values, a failure's leftovers), the next line's record is the one
+// discriminant gives on a fresh record in a fresh thread; so is every
+// coefficient read into the values kept from the previous line.
+TEST(Discriminant, OneRecordLineAfterLine) {
+    const std::string long_a = "1234567890123456789012345678901234567890";
+    const std::string long_ratio = long_a + "/7", long_decimal = long_a + ".5";
+    const quadratic::number third = quadratic::read_number("1/3", Frc);
+    const struct {
+        quadratic::coefficient a, b, c;
+        quadratic::kind k;
+    } lines[] = {
+        {"1", "-5", "6", Frc},     {"1", "0", "1", Frc},   // no roots after two
+        {"1", "2", "1", Frc},                              // one root
+        {"1", "-5", "6", Frc},     {"1", "-2", "1", Frc},  // one root after two
+        {"1", "-5", "6", Frc},     {"1/3", "1", "-1", Frc},
+        {"2", "1", "-1", Frc},                             // a denominator of 1 after one of 3
+        {"2", "-3.5", "1/4", Frc}, {"1", "-5", "6", Dec},  // the other kind in every place
+        {"1", "-4", "4", Dec},     {"1", "1", "1", Dec},
+        {"1", "-5", "6", Dec},     {"3", "1/7", "-2", Frc},
+        {long_a, "1", "-1", Frc},  // the long working, then short values again
+        {"1", "-3", "2", Frc},     {"5", long_ratio, "-1", Frc},
+        {"0.5", "-3", "2", Frc},   {"0", "1", "1", Frc},  // failures, then lines that solve
+        {"1", "-7", "12", Frc},    {"1", "1E+999998", "0", Dec},
+        {"1", "1", "-2", Dec},     {"1", "1", "1/0", Frc},
+        {"1", "5", "4", Frc},      {third, "1", "-1", Frc},
+        {"1", "1", "-1", Frc},     {long_decimal, "-3.25", "1e-30", Dec},  // heap-held decimals, then short ones
+        {"2", "-3", "1", Dec},     {"1", "0", "-2", Dec},
+        {"-1", "0", "2", Frc},     {"4", "-4", "1", Dec},
+        {"4", "-4", "1", Frc},
+    };
+    quadratic::solution res;
+    for (const auto& l : lines) {
+        SCOPED_TRACE(&l - lines);
+        const std::optional<quadratic::error> got = quadratic::detail::solve_into(l.a, l.b, l.c, l.k, res);
+        // The reference in a thread of its own, which starts with nothing
+        // kept from earlier lines.
+        std::string want;
+        std::optional<quadratic::error> failed;
+        std::thread([&] {
+            try {
+                want = shown(std::get<quadratic::solution>(quadratic::discriminant(l.a, l.b, l.c, l.k, true)));
+            } catch (const quadratic::error& e) {
+                failed = e;
+            }
+        }).join();
+        if (!failed) {
+            ASSERT_FALSE(got.has_value()) << got->what();
+            EXPECT_EQ(shown(res), want);
+        } else {
+            ASSERT_TRUE(got.has_value()) << failed->what();
+            EXPECT_EQ(got->what_failed, failed->what_failed);
+            EXPECT_STREQ(got->what(), failed->what());
+        }
+    }
+}

@@ -126,6 +126,80 @@ TEST(SmallRational, ReadingMatchesGmp) {
     }
 }
 
+// Decimals whose digits share twos and fives with the power of ten under
+// them, fewer, as many or more than it has: lowest terms from the
+// valuations, as GMP's canonical form has them.
+TEST(SmallRational, DecimalsInLowestTerms) {
+    const struct {
+        const char* text;
+        const char* value;
+    } rows[] = {
+        {"0.5", "1/2"},
+        {"12.5", "25/2"},
+        {"0.125", "1/8"},
+        {"1.5625", "25/16"},
+        {"0.0032", "2/625"},
+        {"3.90625e-3", "1/256"},
+        {"78125e-7", "1/128"},
+        {"2.56", "64/25"},
+        {"0.000000000000000001", "1/1000000000000000000"},
+        {"500000000000000000e-18", "1/2"},
+        {"0.999999999999999999", "999999999999999999/1000000000000000000"},
+        {"1024e-10", "1/9765625"},
+        {"0e-5", "0"},
+        {"-0.75", "-3/4"},
+        {"390625e-8", "1/256"},
+        {"9765625e-9", "5/512"},
+        {"0.2", "1/5"},
+        {"2.5e-17", "1/40000000000000000"},
+        {"1.4142135623730951", "14142135623730951/10000000000000000"},
+        {"0.30517578125", "625/2048"},
+        {"610351.5625e-10", "1/16384"},
+        {"48828125e-8", "125/256"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(text(read_rational(r.text).value), r.value) << r.text;
+}
+
+// Plain numerals and "p/q" at the lengths where reading leaves the machine
+// words, with signs, leading zeros and zeros; and reading into a value that
+// holds another (the denominator of 1 after one of 3).
+TEST(SmallRational, PlainFormsAtTheirLimits) {
+    const struct {
+        const char* text;
+        const char* value;
+    } rows[] = {
+        {"123456789012345678", "123456789012345678"},
+        {"1234567890123456789", "1234567890123456789"},
+        {"12345678.9012345678", "61728394506172839/5000000000"},
+        {"1234567890.123456789", "1234567890123456789/1000000000"},
+        {"99999999999999999999", "99999999999999999999"},
+        {"9999999999.9999999999", "99999999999999999999/10000000000"},
+        {"99999999999999999999/3", "33333333333333333333"},
+        {"0/5", "0"},
+        {"-0.0", "0"},
+        {"+7/14", "1/2"},
+        {"-7/14", "-1/2"},
+        {"000000000000000001/3", "1/3"},
+        {"0000000000000000001/3", "1/3"},
+        {"999999999999999999/999999999999999998", "999999999999999999/999999999999999998"},
+        {"0.000000000000000005", "1/200000000000000000"},
+        {"-12.50", "-25/2"},
+        {"+3", "3"},
+        {"5.", "5"},
+        {".5", "1/2"},
+    };
+    rational held{mpq_class(1, 3)};
+    for (const auto& r : rows) {
+        ASSERT_EQ(try_read_rational(held, r.text), read_outcome::read) << r.text;
+        EXPECT_EQ(text(held.value), r.value) << r.text;
+        held.value = mpq_class(1, 3);
+    }
+    EXPECT_EQ(try_read_rational(held, "5/0"), read_outcome::zero_denominator);
+    EXPECT_EQ(try_read_rational(held, "5/00"), read_outcome::zero_denominator);
+    for (const char* refused : {"", "-", "1/", "/2", "1/2/3", "1.2.3", "1./2", "--1", "1 ", "0x10"})
+        EXPECT_EQ(try_read_rational(held, refused), read_outcome::unreadable) << refused;
+}
+
 // The whole working in machine integers against the same working in GMP
 // rationals, step by step as written: D, √D through the double's shortest
 // text, and the two roots.

@@ -9,7 +9,9 @@
 #include <random>
 #include <string>
 
+#include "common/numeral.hpp"
 #include "dec/decimal.hpp"
+#include "dec/small_decimal.hpp"
 #include "seeded.hpp"
 
 namespace {
@@ -309,6 +311,74 @@ TEST(SmallDecimal, ReadingMatchesDecNumber) {
         } catch (const quadratic::error&) {
             ASSERT_FALSE(readable) << text;
         }
+    }
+}
+
+// The scanner-free reading of plain numerals gives what the scanner and
+// read_small give, and leaves every other text to them.
+TEST(SmallDecimal, ShortReadingMatchesTheScanner) {
+    const auto same = [](const std::string& text) {
+        small fast{}, slow{};
+        if (!read_short(fast, text)) return;
+        const numeral s = scan_numeral(text);
+        ASSERT_EQ(s.form, numeral_form::finite) << text;
+        ASSERT_TRUE(read_small(slow, s)) << text;
+        EXPECT_TRUE(fast.c == slow.c) << text;
+        EXPECT_EQ(fast.e, slow.e) << text;
+        EXPECT_EQ(fast.digits, slow.digits) << text;
+        EXPECT_EQ(fast.neg, slow.neg) << text;
+    };
+    const struct {
+        const char* text;
+        bool short_form;
+    } rows[] = {
+        {"0", true},
+        {"-0", true},
+        {"+0", true},
+        {"007", true},
+        {"0.000", true},
+        {"-0.50", true},
+        {"12.5", true},
+        {"-48", true},
+        {"+3.25", true},
+        {"5.", false},
+        {".5", false},
+        {"-.5", false},
+        {"", false},
+        {"-", false},
+        {".", false},
+        {"1.2.3", false},
+        {"1e5", false},
+        {"1E-2", false},
+        {"Infinity", false},
+        {"NaN", false},
+        {"1/2", false},
+        {"--1", false},
+        {"+-1", false},
+        {"1 ", false},
+        {"1,5", false},
+        {"1234567890123456789", true},
+        {"1234567890.123456789", true},
+        {"12345678901234567890", false},
+        {"0000000000000000000012", false},
+        {"-9999999999999999999", true},
+        {"0.000000000000000001", true},
+    };
+    for (const auto& r : rows) {
+        small v{};
+        EXPECT_EQ(read_short(v, r.text), r.short_form) << r.text;
+        same(r.text);
+    }
+    generator g(25);
+    for (std::uint64_t i = 0; i < rounds / 4; ++i) {
+        std::string text;
+        if (g.uniform(0, 1)) text.push_back("+-"[g.uniform(0, 1)]);
+        const int int_digits = g.uniform(0, 12), frac_digits = g.uniform(0, 12);
+        for (int k = 0; k < int_digits; ++k) text.push_back(static_cast<char>('0' + g.uniform(0, 9) * g.uniform(0, 1)));
+        if (frac_digits || g.uniform(0, 1)) text.push_back('.');
+        for (int k = 0; k < frac_digits; ++k) text.push_back(static_cast<char>('0' + g.uniform(0, 9)));
+        same(text);
+        if (HasFailure()) return;
     }
 }
 

@@ -210,3 +210,55 @@ TEST(ToMultipliers, NumberAsFirstCoefficientIsTakenByItsTextForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// The console's whole answer is the report and then the factored form,
+// whatever the values' texts: short ones (written at once), long ones,
+// exponent forms, zeros with a sign, and a first coefficient or a variable
+// near the length where the answer is no longer composed at once.
+TEST(AppendAnswer, IsTheReportThenTheFactoredForm) {
+    const std::string long_a = "1." + std::string(70, '0') + "1";
+    const std::string a64 = "2." + std::string(62, '0'), a65 = a64 + "0";
+    const std::string var64(64, 'v'), var65(65, 'v');
+    const struct {
+        std::string a, b, c;
+        quadratic::kind func;
+        std::string var;
+    } rows[] = {
+        {"1", "-5", "6", Dec, "x"},
+        {"-1", "5", "-6", Dec, "x"},
+        {"+1", "-5", "6", Dec, "x"},
+        {"2", "-3", "1", Frc, "y"},
+        {"1", "0", "-2", Dec, "x"},  // irrational roots of 28 digits
+        {"1", "0", "-2", Frc, "x"},
+        {"1", "-4", "4", Dec, "t"},                       // one root
+        {"1", "1", "1", Dec, "x"},                        // none
+        {"1", "0", "-0", Dec, "x"},                       // a zero root
+        {"1", "1.50", "0", Dec, "x"},                     // a zero root beside -1.5
+        {"1", "-2E+5", "1E+10", Dec, "x"},                // exponent forms
+        {"1E-7", "1", "0", Dec, "x"},                     // a root of -1E+7
+        {"3", "1/7", "-2/9", Frc, "z"},                   // fractions
+        {"1", "123456789012", "-1", Frc, "x"},            // numerators beyond a limb's square root
+        {"1", "12345678901234567890123", "1", Frc, "x"},  // beyond a limb: the long working
+        {long_a, "-5", "6", Dec, "x"},                    // 72-digit values
+        {a64, "-5", "3", Dec, "x"},
+        {a65, "-5", "3", Dec, "x"},
+        {"1", "-5", "6", Dec, var64},
+        {"1", "-5", "6", Dec, var65},
+        {"1", "-5", "6", Frc, "змінна"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.a.substr(0, 20) + " " + row.b + " " + row.c + " " + row.var.substr(0, 8));
+        const auto found = quadratic::discriminant(row.a, row.b, row.c, row.func, true);
+        const auto& res = std::get<quadratic::solution>(found);
+        std::string apart = "prefix";
+        quadratic::append_res(apart, res, row.var);
+        if (!res.Xs.empty()) apart.append("\n").append(quadratic::to_multipliers(row.a, res.Xs, row.var)).append("\n");
+        std::string at_once = "prefix";
+        quadratic::append_answer(at_once, res, row.a, row.var);
+        EXPECT_EQ(at_once, apart);
+    }
+}
+
+}  // namespace

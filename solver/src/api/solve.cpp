@@ -9,6 +9,7 @@
 
 #include "common/binary64.hpp"
 #include "common/failures.hpp"
+#include "common/reuse.hpp"
 #include "dec/decimal.hpp"
 #include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
@@ -123,6 +124,12 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
 // Dec: one step after another, as the working goes.
 [[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
                             const decimal*) {
+    {
+        const auto* a_text = std::get_if<std::string_view>(&ca.value);
+        const auto* b_text = std::get_if<std::string_view>(&cb.value);
+        const auto* c_text = std::get_if<std::string_view>(&cc.value);
+        if (a_text && b_text && c_text && detail::small_working(*a_text, *b_text, *c_text, res)) return stop::none;
+    }
     decimal a, b, c;
     if (!try_coefficient(ca, a)) return stop::unreadable_a;
     if (!try_coefficient(cb, b)) return stop::unreadable_b;
@@ -152,29 +159,51 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
             !divide_by_two_a(x1, sum, two_a, s) || !subtract(difference, minus_b, sqrt_d, s) ||
             !divide_by_two_a(x2, difference, two_a, s))
             return s;
-        res.Dsqrt.emplace(std::move(sqrt_d));
-        res.Xs.reserve(2);
-        res.Xs.emplace_back(std::move(x1));
-        res.Xs.emplace_back(std::move(x2));
+        detail::reuse_sqrt<decimal>(res) = std::move(sqrt_d);
+        detail::reuse_root<decimal>(res, 0) = std::move(x1);
+        detail::reuse_root<decimal>(res, 1) = std::move(x2);
+        detail::keep_roots(res, 2);
     } else if (is_zero_value(d)) {
         decimal zero, minus_b, two_a, x;
         if (!try_read(zero, "0") || !minus(minus_b, b, s) || !multiply(two_a, small_int(2), a, s) ||
             !divide_by_two_a(x, minus_b, two_a, s))
             return s;
-        res.Dsqrt.emplace(std::move(zero));
-        res.Xs.emplace_back(std::move(x));
+        detail::reuse_sqrt<decimal>(res) = std::move(zero);
+        detail::reuse_root<decimal>(res, 0) = std::move(x);
+        detail::keep_roots(res, 1);
+    } else {
+        res.Dsqrt.reset();
+        detail::keep_roots(res, 0);
     }
-    res.discr.emplace<decimal>(std::move(d));
+    detail::reuse_as<decimal>(res.discr) = std::move(d);
     return stop::none;
+}
+
+// The coefficients of the Frc working, kept from one equation to the next
+// so that reading them allocates nothing once they have room for a
+// machine word.
+struct rational_scratch {
+    rational a, b, c;
+};
+rational_scratch& frc_scratch() {
+    thread_local rational_scratch held;
+    return held;
+}
+// Storage for more than two limbs in the numerator or the denominator.
+bool holds_long(const rational& r) {
+    mpq_srcptr q = r.value.get_mpq_t();
+    return mpq_numref(q)->_mp_alloc > 2 || mpq_denref(q)->_mp_alloc > 2;
 }
 
 // Frc: the whole working in machine integers, or on GMP's rationals with
 // few gcds (rational.hpp).
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                            const rational*) {
+stop work_rational(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
     // A long "p/q" for a or c is read as written (machine-word values are
-    // always reduced, as small_working needs).
-    rational a, b, c;
+    // always reduced, as small_working needs). The coefficients are read
+    // into values kept from the previous equation: a read sets numerator
+    // and denominator both, in the storage they already have.
+    rational_scratch& held = frc_scratch();
+    rational &a = held.a, &b = held.b, &c = held.c;
     if (!try_coefficient(ca, a, true)) return stop::unreadable_a;
     if (!try_coefficient(cb, b)) return stop::unreadable_b;
     if (!try_coefficient(cc, c, true)) return stop::unreadable_c;
@@ -190,6 +219,15 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
     res = solution{};
     if (!detail::long_working(a, b, c, res)) return stop::beyond_double;
     return stop::none;
+}
+
+[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
+                            const rational*) {
+    const stop s = work_rational(ca, cb, cc, res);
+    // Long coefficients are not kept for the next equation.
+    for (rational* r : {&frc_scratch().a, &frc_scratch().b, &frc_scratch().c})
+        if (holds_long(*r)) *r = rational{};
+    return s;
 }
 
 // The reader's diagnosis of a text it refused.

@@ -1,5 +1,6 @@
 // Result texts: the display form, the report (append_res), the factored form (to_multipliers)
 // and the console's whole answer (append_answer).
+#include <cstring>
 #include <ostream>
 
 #include "dec/decimal.hpp"
@@ -122,6 +123,81 @@ void append_factors(std::string& out, std::string_view a, const std::vector<numb
     if (xs.size() == 1) out += "^2";
 }
 
+// ---- The whole answer written at once, for values of short texts ----
+//
+// The same bytes as append_report and append_factors, composed in one
+// buffer on the stack and appended once; for values whose texts are not
+// short (write_short_text gives 0), or a long `a` or variable, nothing is
+// written and the caller takes the way above.
+
+// Room for the report and the factored form of short values: six texts of
+// at most short_text_room characters (D, √D, the roots twice), `a` and the
+// variable four times, and the fixed words.
+constexpr std::size_t longest_short_field = 64;
+constexpr std::size_t answer_room = 6 * detail::short_text_room + 5 * longest_short_field + 128;
+static_assert(detail::short_rational_room <= detail::short_text_room);
+
+std::size_t write_number(char* out, const number& n, bool display) {
+    if (const auto* d = std::get_if<decimal>(&n)) return detail::write_short_text(out, *d, display);
+    return detail::write_short_text(out, std::get<rational>(n));
+}
+
+char* put(char* p, std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
+// The answer into `buf` (answer_room bytes): its length, or 0.
+std::size_t write_answer(char* buf, const solution& res, std::string_view a, std::string_view var) {
+    if (a.size() > longest_short_field || var.size() > longest_short_field) return 0;
+    char* p = put(buf, "\nD = ");
+    std::size_t n = write_number(p, res.discr, false);
+    if (n == 0) return 0;
+    p = put(p + n, "\n√D = ");
+    if (res.Dsqrt) {
+        if ((n = write_number(p, *res.Dsqrt, true)) == 0) return 0;
+        p += n;
+    } else {
+        p = put(p, "None");
+    }
+    *p++ = '\n';
+    span shown[2];
+    const std::size_t roots = res.Xs.size();
+    if (roots == 0) return static_cast<std::size_t>(put(p, "Немає коренів\n") - buf);
+    for (std::size_t i = 0; i < roots && i < 2; ++i) {
+        p = put(p, var);
+        if (roots > 1) *p++ = static_cast<char>('1' + i);
+        p = put(p, " = ");
+        shown[i].at = static_cast<std::size_t>(p - buf);
+        if ((n = write_number(p, res.Xs[i], true)) == 0) return 0;
+        shown[i].size = n;
+        p += n;
+        *p++ = '\n';
+    }
+    *p++ = '\n';
+    if (a == "-1") {
+        *p++ = '-';
+    } else if (a != "1") {
+        p = put(p, a);
+    }
+    for (std::size_t i = 0; i < roots && i < 2; ++i) {
+        const int s = sign_of(res.Xs[i]);
+        if (s == 0) {
+            p = put(p, var);
+            continue;
+        }
+        *p++ = '(';
+        p = put(p, var);
+        p = put(p, s > 0 ? " - " : " + ");
+        const std::size_t skip = s < 0 ? 1 : 0;
+        p = put(p, std::string_view(buf + shown[i].at + skip, shown[i].size - skip));
+        *p++ = ')';
+    }
+    if (roots == 1) p = put(p, "^2");
+    *p++ = '\n';
+    return static_cast<std::size_t>(p - buf);
+}
+
 }  // namespace
 
 void append_res(std::string& out, const solution& res, std::string_view var) {
@@ -130,6 +206,13 @@ void append_res(std::string& out, const solution& res, std::string_view var) {
 }
 
 void append_answer(std::string& out, const solution& res, std::string_view a, std::string_view var) {
+    if (res.Xs.size() <= 2) {
+        char buf[answer_room];
+        if (const std::size_t length = write_answer(buf, res, a, var)) {
+            out.append(buf, length);
+            return;
+        }
+    }
     span shown[2];
     append_report(out, res, var, shown);
     if (res.Xs.empty()) return;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -12,6 +13,15 @@ std::size_t shortest_text(double v, char* out) {
     if (std::isinf(v)) {
         std::memcpy(out, "inf", 3);
         return 3;
+    }
+    // An integral value below 2^53 is its own shortest text: every other
+    // numeral of as few digits is an integer at least 1 away, and doubles
+    // this small are at most 1 apart. Its digits, then ".0".
+    if (v >= 1 && v < 0x1p53 && v == std::trunc(v)) {
+        char* end = std::to_chars(out, out + shortest_text_room, static_cast<std::uint64_t>(v)).ptr;
+        *end++ = '.';
+        *end++ = '0';
+        return static_cast<std::size_t>(end - out);
     }
     // The scientific form of to_chars gives the shortest round-trip digits
     // ("1.4142135623730951e+00"); the overload without a format may spell an

@@ -1,13 +1,14 @@
 // The `Dec` layer: values, reading, texts, and arithmetic after the General Decimal Arithmetic standard.
 //
 // decimal.cpp (the value type and the operations) and kind.cpp (reading and
-// texts) wrap the decNumber library and are the only files that include its
-// headers (layout.hpp); numerals are scanned by common/numeral.cpp; each
+// texts) wrap the decNumber library and are, with small_working.cpp, the
+// only files that include its headers (layout.hpp); numerals are scanned by common/numeral.cpp; each
 // operation takes a fast path where one applies (small_decimal.cpp,
 // long_product.cpp) and decNumber's otherwise. The README's Layout maps the other sources.
 #ifndef QUADRATIC_DECIMAL_HPP
 #define QUADRATIC_DECIMAL_HPP
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -102,8 +103,22 @@ void append_text(std::string& out, const decimal& a);
 // `absolute` is set.
 void append_display(std::string& out, const decimal& a, bool absolute);
 
+// The text (or with `display` the display form) of a finite value of at
+// most 64 digits written to `out`, which has room for short_text_room
+// characters: its length, or 0 (nothing written) for any other value.
+inline constexpr std::size_t short_text_room = 136;
+std::size_t write_short_text(char* out, const decimal& a, bool display);
+
 // The double nearest to the exact value; beyond the range of doubles ±inf.
 double to_double(const decimal& a);
+
+// The whole working of one equation read from the texts a, b and c (D, √D
+// through the double's shortest text, the roots), when every value from
+// the coefficients to the roots is small (small_decimal.hpp) and no step
+// fails: `res` (empty, or a previous equation's solution whose values it
+// writes over: reuse.hpp) then holds what the step-by-step working gives.
+// False otherwise, with `res` to be written over by that working.
+bool small_working(std::string_view a, std::string_view b, std::string_view c, solution& res);
 
 }  // namespace quadratic::detail
 

@@ -193,6 +193,13 @@ void append_text(std::string& out, const decimal& a) {
     if (!append_small_text(out, num(a))) decnumber::append_text(out, a);
 }
 
+std::size_t write_short_text(char* out, const decimal& a, bool display) {
+    static_assert(short_text_room >= units_text_room);
+    const decNumber* x = num(a);
+    if (x->bits & (DECSPECIAL | as_written_bit)) return 0;
+    return write_units_text(out, x->lsu, x->digits, x->exponent, (x->bits & DECNEG) != 0, display);
+}
+
 void append_display(std::string& out, const decimal& a, bool absolute) {
     // In exponent form the display form is the text form.
     if (num(a)->bits & as_written_bit) [[unlikely]]

@@ -1,8 +1,9 @@
-// `Dec`: decNumber's layout inside `decimal`, for the two sources that include decNumber's headers.
+// `Dec`: decNumber's layout inside `decimal`, for the three sources that include decNumber's headers.
 //
-// decimal.cpp (the value type and the operations) and kind.cpp (reading and
-// texts) are the only files that see decNumber's own headers and layout;
-// everything here is for them alone.
+// decimal.cpp (the value type and the operations), kind.cpp (reading and
+// texts) and small_working.cpp (which stores its results) are the only
+// files that see decNumber's own headers and layout; everything here is
+// for them alone.
 #ifndef QUADRATIC_DEC_LAYOUT_HPP
 #define QUADRATIC_DEC_LAYOUT_HPP
 

@@ -73,9 +73,30 @@ std::size_t display_length(std::string_view text) {
 
 bool append_units_text(std::string& out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
                        bool negative, bool display) {
+    char buf[units_text_room];
+    const std::size_t length = write_units_text(buf, units, digits, exponent, negative, display);
+    if (length == 0) return false;
+    out.append(buf, length);
+    return true;
+}
+
+namespace {
+
+// The digits are copied 64 bytes at a time whatever their number: a copy of
+// a fixed size takes a few moves, one of a variable size a call. The bytes
+// past the digits are written over next or lie past the text's end; every
+// source has 64 bytes to read and every destination room for 64
+// (units_text_room).
+inline void copy64(char* to, const char* from) { std::memcpy(to, from, 64); }
+
+}  // namespace
+
+std::size_t write_units_text(char* buf, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
+                             bool negative, bool display) {
     const int n = digits;
-    if (n > 64) return false;
-    char figures[68];
+    if (n > 64) return 0;
+    // The digits, and room to copy 64 bytes from any of them (see copy64).
+    char figures[128];
     const int count = (n + digits_per_unit - 1) / digits_per_unit;
     int at = 0;
     const int top = n - (count - 1) * digits_per_unit;  // digits in the most significant unit
@@ -103,29 +124,28 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
     }
     const std::int64_t e = exponent;
     const std::int64_t adjusted = e + n - 1;
-    char buf[100];
     char* p = buf;
     const char* fraction = nullptr;  // the digits after the point, when the text ends in them
     if (negative) *p++ = '-';
     if (e <= 0 && adjusted >= -6) {
         if (e == 0) {
-            std::memcpy(p, figures, static_cast<std::size_t>(n));
+            copy64(p, figures);
             p += n;
         } else {
             const auto before = static_cast<int>(n + e);  // digits before the point
             if (before > 0) {
-                std::memcpy(p, figures, static_cast<std::size_t>(before));
+                copy64(p, figures);
                 p += before;
                 *p++ = '.';
                 fraction = p;
-                std::memcpy(p, figures + before, static_cast<std::size_t>(n - before));
+                copy64(p, figures + before);
                 p += n - before;
             } else {
                 *p++ = '0';
                 *p++ = '.';
                 fraction = p;
                 for (int k = 0; k < -before; ++k) *p++ = '0';
-                std::memcpy(p, figures, static_cast<std::size_t>(n));
+                copy64(p, figures);
                 p += n;
             }
         }
@@ -133,7 +153,7 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
         *p++ = figures[0];
         if (n > 1) {
             *p++ = '.';
-            std::memcpy(p, figures + 1, static_cast<std::size_t>(n - 1));
+            copy64(p, figures + 1);
             p += n - 1;
         }
         *p++ = 'E';
@@ -148,8 +168,7 @@ bool append_units_text(std::string& out, const digit_unit* units, std::int32_t d
     }
     std::size_t length = static_cast<std::size_t>(p - buf);
     if (display && fraction) length = display_length({buf, length}, static_cast<std::size_t>(fraction - buf));
-    out.append(buf, length);
-    return true;
+    return length;
 }
 
 }  // namespace quadratic::detail

@@ -59,6 +59,11 @@ std::size_t display_length(std::string_view text, std::size_t fraction);
 //   5, exponent 2 → "5E+2";  123, exponent -8 → "0.00000123";  1, exponent -7 → "1E-7"
 bool append_units_text(std::string& out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
                        bool negative, bool display);
+// The same written to `out`, which has room for units_text_room characters:
+// the text's length, or 0 (nothing written) for a longer coefficient.
+inline constexpr std::size_t units_text_room = 136;
+std::size_t write_units_text(char* out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
+                             bool negative, bool display);
 
 }  // namespace quadratic::detail
 

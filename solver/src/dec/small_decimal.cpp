@@ -256,6 +256,34 @@ bool read_small(small& r, const numeral& s) {
     return true;
 }
 
+bool read_short(small& r, std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    std::uint64_t c = 0;
+    int written = 0, fraction = -1;  // digits written; those after the point, once one is seen
+    for (; p != end; ++p) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit < 10) {
+            if (++written > 19) return false;
+            c = c * 10 + digit;
+            if (fraction >= 0) ++fraction;
+        } else if (*p == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;  // an exponent, a special value or no numeral: the scanner's
+        }
+    }
+    // Digits on the side of the point written first: at least one digit
+    // before the end and, after a point, at least one digit after it.
+    if (written == 0 || fraction == 0) return false;
+    const int after = fraction < 0 ? 0 : fraction;
+    if (written == after) return false;  // ".5": the scanner's
+    r = {c, -after, count_digits(c), negative};
+    return true;
+}
+
 bool small_to_double(const small& s, double& d) {
     static constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};

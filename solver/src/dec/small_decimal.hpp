@@ -11,6 +11,7 @@
 #define QUADRATIC_SMALL_DECIMAL_HPP
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/wide.hpp"
 #include "dec/context.hpp"
@@ -51,6 +52,11 @@ bool small_divide(small& r, const small& x, const small& y, const context& ctx, 
 // has at most small_digits digits, its exponent exact (the caller judges
 // its range); false for a longer coefficient.
 bool read_small(small& r, const numeral& s);
+
+// The same for the commonest texts, without the scanner: an optional sign,
+// at most 19 digits, and a point between two of them, if any (-12.50,
+// 7, +0.3); false for any other text, which the caller then scans.
+bool read_short(small& r, std::string_view text);
 
 // The nearest double when the coefficient and the power of ten are both
 // exact doubles (one correctly rounded multiplication or division); false

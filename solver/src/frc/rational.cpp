@@ -1,5 +1,4 @@
-// The `Frc` layer on GMP: reading (through the numeral scanner), texts, arithmetic,
-// and a line's whole working in machine integers.
+// The `Frc` layer on GMP: reading (through the numeral scanner), texts, the nearest double.
 #include "frc/rational.hpp"
 
 #include <mpfr.h>
@@ -16,7 +15,8 @@
 #include "common/binary64.hpp"
 #include "common/failures.hpp"
 #include "common/numeral.hpp"
-#include "common/wide.hpp"
+#include "common/reuse.hpp"
+#include "frc/small_rational.hpp"
 
 namespace quadratic::detail {
 
@@ -61,155 +61,6 @@ void set_scaled_down(mpq_t q, mpz_t num, unsigned long k) {
     mpz_mul_2exp(mpq_denref(q), mpq_denref(q), k - twos);
 }
 
-// ---- Small values ----
-//
-// School equations keep numerators and denominators well inside a machine
-// word. Operations on such values are done in 64- and 128-bit integers
-// (with the same lowest-terms results as GMP's, which are unique) and only
-// the result is written into the GMP value; anything larger goes to GMP.
-// tests/small_rational_test.cpp checks this against GMP's operations.
-
-// Numerator and denominator below 2^63, so that a·d + c·b fits in 128 bits.
-constexpr std::uint64_t small_limit = std::uint64_t{1} << 63;
-
-struct small_q {
-    std::uint64_t num;  // magnitude
-    std::uint64_t den;
-    bool neg;
-};
-
-// Limbs of a 64-bit word: one, or two of 32 bits on 32-bit targets.
-constexpr std::size_t word_limbs = 64 / GMP_NUMB_BITS;
-
-// The magnitude of z, of at most word_limbs limbs.
-std::uint64_t word_of(mpz_srcptr z) {
-    std::uint64_t v = mpz_getlimbn(z, 0);
-    if (word_limbs > 1) v |= std::uint64_t{mpz_getlimbn(z, 1)} << (GMP_NUMB_BITS % 64);
-    return v;
-}
-
-bool load(const rational& a, small_q& s) {
-    mpq_srcptr q = a.value.get_mpq_t();
-    mpz_srcptr n = mpq_numref(q);
-    mpz_srcptr d = mpq_denref(q);
-    if (mpz_size(n) > word_limbs || mpz_size(d) > word_limbs) return false;
-    s.num = word_of(n);
-    s.den = word_of(d);
-    s.neg = mpz_sgn(n) < 0;
-    return s.num < small_limit && s.den < small_limit;
-}
-
-std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
-    if (a == 0) return b;
-    if (b == 0) return a;
-    const int shift = __builtin_ctzll(a | b);
-    a >>= __builtin_ctzll(a);
-    do {
-        b >>= __builtin_ctzll(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
-}
-
-void set_z(mpz_ptr z, u128 v, bool neg) {
-    if (v <= u128{~0ul}) {
-        mpz_set_ui(z, static_cast<unsigned long>(v));
-        if (neg) mpz_neg(z, z);
-        return;
-    }
-    // Two 64-bit limbs, or four of 32 bits on 32-bit targets.
-    constexpr int all = 128 / GMP_NUMB_BITS;
-    mp_limb_t* limbs = mpz_limbs_write(z, all);
-    int n = 0;
-    for (; n < all && v != 0; ++n, v >>= GMP_NUMB_BITS) limbs[n] = static_cast<mp_limb_t>(v);
-    mpz_limbs_finish(z, neg ? -n : n);
-}
-
-// A result of the small operations: lowest terms, den > 0, zero as 0/1.
-struct wide_q {
-    u128 num;
-    u128 den;
-    bool neg;
-};
-
-// Stores w into r.
-void set_into(rational& r, const wide_q& w) {
-    mpq_ptr q = r.value.get_mpq_t();
-    set_z(mpq_numref(q), w.num, w.neg && w.num != 0);
-    set_z(mpq_denref(q), w.num == 0 ? 1 : w.den, false);
-}
-
-rational make(const wide_q& w) {
-    rational r;
-    set_into(r, w);
-    return r;
-}
-
-// (x.num/x.den)·(y.num/y.den), cross-reduced so the result is in lowest terms.
-wide_q product_of(const small_q& x, const small_q& y, bool neg) {
-    if (x.num == 0 || y.num == 0) return {0, 1, false};
-    const std::uint64_t g1 = gcd(x.num, y.den), g2 = gcd(y.num, x.den);
-    return {static_cast<u128>(x.num / g1) * (y.num / g2), static_cast<u128>(x.den / g2) * (y.den / g1), neg};
-}
-
-// x + y (y's sign already applied), by Knuth's reduction: g = gcd(b, d),
-// t = a·(d/g) + c·(b/g), and the result t/g2 over (b/g)·(d/g2) with
-// g2 = gcd(t, g).
-wide_q sum_of(const small_q& x, const small_q& y) {
-    const std::uint64_t g = gcd(x.den, y.den);
-    const u128 left = static_cast<u128>(x.num) * (y.den / g);
-    const u128 right = static_cast<u128>(y.num) * (x.den / g);
-    u128 t;
-    bool neg;
-    if (x.neg == y.neg) {
-        t = left + right;
-        neg = x.neg;
-    } else if (left >= right) {
-        t = left - right;
-        neg = x.neg;
-    } else {
-        t = right - left;
-        neg = y.neg;
-    }
-    if (t == 0) return {0, 1, false};
-    const std::uint64_t g2 = g == 1 ? 1 : gcd(static_cast<std::uint64_t>(t % g), g);
-    return {t / g2, static_cast<u128>(x.den / g) * (y.den / g2), neg};
-}
-
-// w as a small value, when it is one.
-bool narrow(const wide_q& w, small_q& s) {
-    if (w.num >= small_limit || w.den >= small_limit) return false;
-    s = {static_cast<std::uint64_t>(w.num), static_cast<std::uint64_t>(w.den), w.neg};
-    return true;
-}
-
-std::uint64_t small_digits_value(std::string_view d) {
-    std::uint64_t v = 0;
-    for (char c : d) v = v * 10 + static_cast<unsigned>(c - '0');
-    return v;
-}
-
-constexpr std::uint64_t pow10_u64[] = {1ull,
-                                       10ull,
-                                       100ull,
-                                       1000ull,
-                                       10000ull,
-                                       100000ull,
-                                       1000000ull,
-                                       10000000ull,
-                                       100000000ull,
-                                       1000000000ull,
-                                       10000000000ull,
-                                       100000000000ull,
-                                       1000000000000ull,
-                                       10000000000000ull,
-                                       100000000000000ull,
-                                       1000000000000000ull,
-                                       10000000000000000ull,
-                                       100000000000000000ull,
-                                       1000000000000000000ull};
-
 }  // namespace
 
 namespace {
@@ -223,7 +74,59 @@ std::size_t leading_zeros(std::string_view whole, std::string_view fraction) {
 
 }  // namespace
 
+namespace {
+
+// The commonest texts without the scanner: a sign, then digits with a
+// point between two of them, or "p/q", at most 18 digits in all (p and q
+// each); false, with r untouched, for any other text. The value as the
+// scanner's way below reads it.
+bool read_plain(rational& r, std::string_view text, read_outcome& outcome) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const auto digits = [&](std::uint64_t& v, int limit) {
+        int n = 0;
+        for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p, ++n) {
+            if (n == limit) return -1;
+            v = v * 10 + static_cast<unsigned>(*p - '0');
+        }
+        return n;
+    };
+    std::uint64_t m = 0;
+    const int whole = digits(m, 18);
+    if (whole <= 0) return false;
+    if (p == end) {
+        set_into(r, {m, 1, negative});
+        outcome = read_outcome::read;
+        return true;
+    }
+    const char mark = *p++;
+    if (mark == '.') {
+        const int fraction = digits(m, 18 - whole);
+        if (fraction <= 0 || p != end) return false;
+        const std::uint64_t g = gcd_pow10(m, fraction);
+        set_into(r, {m / g, pow10_u64[fraction] / g, negative});
+        outcome = read_outcome::read;
+        return true;
+    }
+    if (mark != '/') return false;
+    std::uint64_t d = 0;
+    if (digits(d, 18) <= 0 || p != end) return false;
+    if (d == 0) {
+        outcome = read_outcome::zero_denominator;
+        return true;
+    }
+    const std::uint64_t g = gcd(m, d);
+    set_into(r, {m / g, d / g, negative});
+    outcome = read_outcome::read;
+    return true;
+}
+
+}  // namespace
+
 read_outcome try_read_rational(rational& r, std::string_view text, bool as_written) {
+    if (read_outcome outcome; read_plain(r, text, outcome)) return outcome;
     const numeral s = scan_numeral(text);
     const bool negative = s.negative;
     const std::string_view int_digits = s.whole;
@@ -271,7 +174,7 @@ read_outcome try_read_rational(rational& r, std::string_view text, bool as_writt
         std::uint64_t m = small_digits_value(int_digits);
         for (char c : frac_digits) m = m * 10 + static_cast<unsigned>(c - '0');
         const std::uint64_t d = pow10_u64[-scale];
-        const std::uint64_t g = gcd(m, d);
+        const std::uint64_t g = gcd_pow10(m, static_cast<int>(-scale));
         set_into(r, {m / g, d / g, negative});
         return read_outcome::read;
     }
@@ -364,22 +267,30 @@ void append_integer(std::string& out, mpz_srcptr z) {
 
 }  // namespace
 
-void append_text(std::string& out, const rational& a) {
+std::size_t write_short_text(char* out, const rational& a) {
     mpz_srcptr num = mpq_numref(a.value.get_mpq_t());
     mpz_srcptr den = mpq_denref(a.value.get_mpq_t());
-    if (mpz_size(num) <= 1 && mpz_size(den) <= 1) {
-        char buf[48];
-        char* p = buf;
-        if (mpz_sgn(num) < 0) *p++ = '-';
-        p = std::to_chars(p, buf + sizeof buf, mpz_getlimbn(num, 0)).ptr;
-        const mp_limb_t d = mpz_getlimbn(den, 0);
-        if (d != 1) {
-            *p++ = '/';
-            p = std::to_chars(p, buf + sizeof buf, d).ptr;
-        }
-        out.append(buf, static_cast<std::size_t>(p - buf));
+    if (mpz_size(num) > 1 || mpz_size(den) > 1) return 0;
+    char* const end = out + short_rational_room;
+    char* p = out;
+    if (mpz_sgn(num) < 0) *p++ = '-';
+    p = std::to_chars(p, end, mpz_getlimbn(num, 0)).ptr;
+    const mp_limb_t d = mpz_getlimbn(den, 0);
+    if (d != 1) {
+        *p++ = '/';
+        p = std::to_chars(p, end, d).ptr;
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+void append_text(std::string& out, const rational& a) {
+    char buf[short_rational_room];
+    if (const std::size_t length = write_short_text(buf, a)) {
+        out.append(buf, length);
         return;
     }
+    mpz_srcptr num = mpq_numref(a.value.get_mpq_t());
+    mpz_srcptr den = mpq_denref(a.value.get_mpq_t());
     append_integer(out, num);
     if (mpz_cmp_ui(den, 1) != 0) {
         out += '/';
@@ -424,85 +335,6 @@ bool to_double(const rational& a, double& out) {
     mpfr_set_emax(old_emax);
     out = d;
     return !std::isinf(d);
-}
-
-rational add(const rational& a, const rational& b) {
-    small_q x, y;
-    if (load(a, x) && load(b, y)) return make(sum_of(x, y));
-    return rational{a.value + b.value};
-}
-
-rational subtract(const rational& a, const rational& b) {
-    small_q x, y;
-    if (load(a, x) && load(b, y)) {
-        y.neg = !y.neg;
-        return make(sum_of(x, y));
-    }
-    return rational{a.value - b.value};
-}
-
-rational multiply(const rational& a, const rational& b) {
-    small_q x, y;
-    if (load(a, x) && load(b, y)) return make(product_of(x, y, x.neg != y.neg));
-    return rational{a.value * b.value};
-}
-
-rational divide(const rational& a, const rational& b) {
-    if (sgn(b.value) == 0) throw_division_by_zero();
-    small_q x, y;
-    if (load(a, x) && load(b, y)) {
-        const small_q inverse{y.den, y.num, y.neg};
-        return make(product_of(x, inverse, x.neg != y.neg));
-    }
-    return rational{a.value / b.value};
-}
-
-rational minus(const rational& a) { return rational{-a.value}; }
-int sign(const rational& a) noexcept { return sgn(a.value); }
-
-bool small_working(const rational& a, const rational& b, const rational& c, solution& res) {
-    small_q x, y, z;
-    if (!load(a, x) || !load(b, y) || !load(c, z) || x.num == 0) return false;
-    // D = b·b − (4·a)·c, each step exact; any value past 63 bits hands
-    // the whole line to GMP.
-    small_q b2, four_a, four_a_c, d;
-    const small_q four{4, 1, false};
-    if (!narrow(product_of(y, y, false), b2) || !narrow(product_of(four, x, x.neg), four_a) ||
-        !narrow(product_of(four_a, z, four_a.neg != z.neg), four_a_c))
-        return false;
-    four_a_c.neg = !four_a_c.neg && four_a_c.num != 0;
-    if (!narrow(sum_of(b2, four_a_c), d)) return false;
-    const small_q minus_b{y.num, y.den, !y.neg && y.num != 0};
-    const small_q two{2, 1, false};
-    small_q two_a;
-    if (!narrow(product_of(two, x, x.neg), two_a)) return false;
-    const small_q inverse_two_a{two_a.den, two_a.num, two_a.neg};
-    if (d.num != 0 && !d.neg) {
-        // The quotient as one correctly rounded division, which x87 does not give.
-        if (FLT_EVAL_METHOD != 0 || d.num >= (std::uint64_t{1} << 53) || d.den >= (std::uint64_t{1} << 53))
-            return false;
-        char text[shortest_text_room];
-        const std::size_t length =
-            shortest_text(std::sqrt(static_cast<double>(d.num) / static_cast<double>(d.den)), text);
-        rational& root = std::get<rational>(res.Dsqrt.emplace(std::in_place_type<rational>));
-        root = read_rational(std::string_view(text, length));
-        small_q s, sum, difference;
-        if (!load(root, s) || !narrow(sum_of(minus_b, s), sum)) return false;
-        small_q s_neg = s;
-        s_neg.neg = !s.neg && s.num != 0;
-        if (!narrow(sum_of(minus_b, s_neg), difference)) return false;
-        res.Xs.reserve(2);
-        set_into(std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>)),
-                 product_of(sum, inverse_two_a, sum.neg != inverse_two_a.neg));
-        set_into(std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>)),
-                 product_of(difference, inverse_two_a, difference.neg != inverse_two_a.neg));
-    } else if (d.num == 0) {
-        res.Dsqrt.emplace(std::in_place_type<rational>);
-        set_into(std::get<rational>(res.Xs.emplace_back(std::in_place_type<rational>)),
-                 product_of(minus_b, inverse_two_a, minus_b.neg != inverse_two_a.neg));
-    }
-    set_into(res.discr.emplace<rational>(), {d.num, d.den, d.neg});
-    return true;
 }
 
 }  // namespace quadratic::detail

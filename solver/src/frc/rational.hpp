@@ -35,6 +35,11 @@ error read_failure(std::string_view text, read_outcome outcome);
 // "8", "-1", "-3/2".
 std::string to_text(const rational& a);
 void append_text(std::string& out, const rational& a);
+// The text of a value whose numerator and denominator take a limb each
+// written to `out`, which has room for short_rational_room characters: its
+// length, or 0 (nothing written) for a longer value.
+inline constexpr std::size_t short_rational_room = 48;
+std::size_t write_short_text(char* out, const rational& a);
 
 // The correctly rounded (to nearest, ties to even) double of the value;
 // tiny values give subnormals or zero. Throws error(beyond_double) when the
@@ -53,7 +58,8 @@ int sign(const rational& a) noexcept;
 
 // The whole working of one equation (D, √D, the roots) in machine
 // integers, when a, b, c and every value on the way have numerators and
-// denominators below 2^63 and a is not zero; `res` (empty on entry) then
+// denominators below 2^63 and a is not zero; `res` (empty, or a previous
+// equation's solution whose values it writes over: reuse.hpp) then
 // holds what the generic working would give, the same values GMP would
 // compute. False when some value is larger: `res` is then to be dropped.
 bool small_working(const rational& a, const rational& b, const rational& c, solution& res);

@@ -1,0 +1,113 @@
+// `Dec` fast path: a line's whole working on small coefficients, each value kept in 128-bit integers.
+//
+// The working of api/solve.cpp, step for step, with every value a `small`
+// from reading to the roots: each operation is the one the step-by-step
+// working would take on these operands (small_decimal.hpp), so the values
+// are the same, without a decNumber between the steps. Only the results
+// are stored as decimals.
+#include <cmath>
+
+#include "common/binary64.hpp"
+#include "common/numeral.hpp"
+#include "common/reuse.hpp"
+#include "dec/layout.hpp"
+
+namespace quadratic {
+
+using namespace layout;
+
+namespace detail {
+
+namespace {
+
+// A numeral as try_read_decimal reads it, when its coefficient is small and
+// its adjusted exponent within the widest range (otherwise the value would
+// be held, or the text is no finite numeral); false also for any text
+// longer than 64 bytes.
+bool read_value(small& r, std::string_view text) {
+    if (read_short(r, text)) return true;
+    // A long text is left unscanned: the step-by-step working reads it anyway.
+    if (text.size() > 64) return false;
+    const numeral s = scan_numeral(text);
+    if (s.form != numeral_form::finite || !read_small(r, s)) return false;
+    const std::int64_t adjusted = r.e + r.digits - 1;
+    return adjusted <= max_exponent && adjusted >= -max_exponent;
+}
+
+// The steps' operations under the program's context. Any condition that
+// fails a step hands the line to the step-by-step working, which reports
+// it; so does an operation that declines.
+bool passed(bool done, std::uint32_t status) { return done && (status & cond::failing) == 0; }
+bool multiply(small& r, const small& x, const small& y) {
+    std::uint32_t status = 0;
+    return passed(small_multiply(r, x, y, dec_context, status), status);
+}
+bool subtract(small& r, const small& x, const small& y) {
+    std::uint32_t status = 0;
+    return passed(small_subtract(r, x, y, dec_context, status), status);
+}
+bool add(small& r, const small& x, const small& y) {
+    std::uint32_t status = 0;
+    return passed(small_add(r, x, y, dec_context, status), status);
+}
+bool minus(small& r, const small& x) {
+    std::uint32_t status = 0;
+    return passed(small_minus(r, x, dec_context, status), status);
+}
+// The standard's square: a zero of any exponent and sign gives 0 (exponent
+// 0), fitted to the context as decimal.cpp's square does.
+bool square(small& r, const small& x) {
+    if (x.c == 0) {
+        std::uint32_t status = 0;
+        return passed(small_plus(r, small{0, 0, 1, false}, dec_context, status), status);
+    }
+    return multiply(r, x, x);
+}
+// A zero divisor is the step-by-step working's to report.
+bool divide(small& r, const small& x, const small& y) {
+    if (y.c == 0) return false;
+    std::uint32_t status = 0;
+    return passed(small_divide(r, x, y, dec_context, status), status);
+}
+
+constexpr small two{2, 0, 1, false}, four{4, 0, 1, false};
+
+}  // namespace
+
+bool small_working(std::string_view a_text, std::string_view b_text, std::string_view c_text, solution& res) {
+    small a, b, c;
+    if (!read_value(a, a_text) || !read_value(b, b_text) || !read_value(c, c_text)) return false;
+    small b_squared, four_a, four_a_c, d;
+    if (!square(b_squared, b) || !multiply(four_a, four, a) || !multiply(four_a_c, four_a, c) ||
+        !subtract(d, b_squared, four_a_c))
+        return false;
+    if (d.c != 0 && !d.neg) {
+        double v;
+        if (d.digits > 16 || !small_to_double(d, v)) return false;
+        char text[shortest_text_room];
+        const std::size_t length = shortest_text(std::sqrt(v), text);
+        small sqrt_d, minus_b, sum, two_a, x1, difference, x2;
+        if (!read_value(sqrt_d, std::string_view(text, length)) || !minus(minus_b, b) || !add(sum, minus_b, sqrt_d) ||
+            !multiply(two_a, two, a) || !divide(x1, sum, two_a) || !subtract(difference, minus_b, sqrt_d) ||
+            !divide(x2, difference, two_a))
+            return false;
+        store(reuse_sqrt<decimal>(res), sqrt_d);
+        store(reuse_root<decimal>(res, 0), x1);
+        store(reuse_root<decimal>(res, 1), x2);
+        keep_roots(res, 2);
+    } else if (d.c == 0) {
+        small minus_b, two_a, x;
+        if (!minus(minus_b, b) || !multiply(two_a, two, a) || !divide(x, minus_b, two_a)) return false;
+        store(reuse_sqrt<decimal>(res), small{0, 0, 1, false});
+        store(reuse_root<decimal>(res, 0), x);
+        keep_roots(res, 1);
+    } else {
+        res.Dsqrt.reset();
+        keep_roots(res, 0);
+    }
+    store(reuse_as<decimal>(res.discr), d);
+    return true;
+}
+
+}  // namespace detail
+}  // namespace quadratic
