@@ -12,12 +12,14 @@ namespace quadratic::detail {
 namespace {
 
 // The shortest round-trip digits of v in scientific form: the significant
-// digits without the point, their number, and the exponent of the first.
-// The scientific form of to_chars gives them ("1.4142135623730951e+00");
-// the overload without a format may spell an integral double with all its
-// exact digits instead.
+// digits without the point, as characters and as an integer, their number,
+// and the exponent of the first. The scientific form of to_chars gives
+// them ("1.4142135623730951e+00": a digit, then a point and digits when
+// there are more); the overload without a format may spell an integral
+// double with all its exact digits instead.
 struct scientific {
     char digits[24];
+    std::uint64_t value;
     int count;
     int exponent;
 };
@@ -26,10 +28,16 @@ scientific scientific_digits(double v) {
     scientific r;
     char sci[40];
     const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
-    r.count = 0;
     const char* p = sci;
-    for (; *p != 'e'; ++p)
-        if (*p != '.') r.digits[r.count++] = *p;
+    r.digits[0] = *p;
+    r.value = static_cast<unsigned>(*p++ - '0');
+    r.count = 1;
+    if (*p == '.') {
+        for (++p; *p != 'e'; ++p) {
+            r.digits[r.count++] = *p;
+            r.value = r.value * 10 + static_cast<unsigned>(*p - '0');
+        }
+    }
     ++p;
     const bool negative_exponent = *p++ == '-';
     int exponent = 0;
@@ -136,8 +144,7 @@ shortest_decimal shortest_value(double v) {
         return r;
     }
     const scientific sci = scientific_digits(v);
-    r.c = 0;
-    for (int k = 0; k < sci.count; ++k) r.c = r.c * 10 + static_cast<unsigned>(sci.digits[k] - '0');
+    r.c = sci.value;
     const int whole = sci.exponent + 1;  // digits before the point, when positional
     if (positional(v) && sci.count <= whole) {
         // An integral positional text: zeros up to the point, then ".0".
