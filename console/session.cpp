@@ -98,8 +98,14 @@ fields split(std::string_view line) {
         if (i == n) break;
         const std::size_t start = i;
         // Inside a field, a continuation byte never starts a separator, so
-        // stepping byte by byte is safe on valid UTF-8.
-        while (i < n && separator_length(line, i) == 0) ++i;
+        // stepping byte by byte is safe on valid UTF-8. Bytes of no
+        // separator are passed by their class alone; a lead byte that may
+        // start one is looked at whole.
+        for (;;) {
+            while (i < n && byte_class[static_cast<unsigned char>(line[i])] == 0) ++i;
+            if (i == n || separator_length(line, i) != 0) break;
+            ++i;
+        }
         const std::string_view field = line.substr(start, i - start);
         if (field.size() > max_field_bytes) {
             f.too_long = field;
@@ -137,7 +143,13 @@ std::optional<error> handle(std::string_view line, std::string& out) {
     } else if (options >= 1) {
         variable = opt1;
     }
-    const auto has_slash = [](std::string_view t) { return t.find('/') != std::string_view::npos; };
+    // (A short field is looked through in place, without a call.)
+    const auto has_slash = [](std::string_view t) {
+        if (t.size() > 32) return t.find('/') != std::string_view::npos;
+        for (const char ch : t)
+            if (ch == '/') return true;
+        return false;
+    };
     if (has_slash(a) || has_slash(b) || has_slash(c)) frac = Frc;
 
 #ifdef QUADRATIC_CONSOLE_PUBLIC_API
