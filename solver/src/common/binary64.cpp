@@ -1,4 +1,4 @@
-// √D: the double square root's shortest decimal text.
+// √D: the double square root's shortest decimal text, and the value it reads as.
 #include "common/binary64.hpp"
 
 #include <charconv>

@@ -1,4 +1,4 @@
-// √D: the double square root's shortest decimal text.
+// √D: the double square root's shortest decimal text, and the value it reads as.
 #ifndef QUADRATIC_BINARY64_HPP
 #define QUADRATIC_BINARY64_HPP
 
