@@ -201,8 +201,9 @@ void run_batch() {
 
     std::string out;
     out.reserve(4096);
+    // Each line's answer goes out together with the prompt after it.
+    output::put(prompt);
     for (;;) {
-        output::put(prompt);
         std::string_view line;
         const got g = next_line(r, line);
         if (g == got::end) {
@@ -215,6 +216,7 @@ void run_batch() {
         } else {
             handle_line(line, out);
         }
+        out += prompt;
         output::put(out);
         if (out.capacity() > (std::size_t{1} << 20)) std::string().swap(out);
     }

@@ -98,8 +98,14 @@ fields split(std::string_view line) {
         if (i == n) break;
         const std::size_t start = i;
         // Inside a field, a continuation byte never starts a separator, so
-        // stepping byte by byte is safe on valid UTF-8.
-        while (i < n && separator_length(line, i) == 0) ++i;
+        // stepping byte by byte is safe on valid UTF-8. Bytes of no
+        // separator are passed by their class alone; a lead byte that may
+        // start one is looked at whole.
+        for (;;) {
+            while (i < n && byte_class[static_cast<unsigned char>(line[i])] == 0) ++i;
+            if (i == n || separator_length(line, i) != 0) break;
+            ++i;
+        }
         const std::string_view field = line.substr(start, i - start);
         if (field.size() > max_field_bytes) {
             f.too_long = field;
@@ -137,7 +143,13 @@ std::optional<error> handle(std::string_view line, std::string& out) {
     } else if (options >= 1) {
         variable = opt1;
     }
-    const auto has_slash = [](std::string_view t) { return t.find('/') != std::string_view::npos; };
+    // (A short field is looked through in place, without a call.)
+    const auto has_slash = [](std::string_view t) {
+        if (t.size() > 32) return t.find('/') != std::string_view::npos;
+        for (const char ch : t)
+            if (ch == '/') return true;
+        return false;
+    };
     if (has_slash(a) || has_slash(b) || has_slash(c)) frac = Frc;
 
 #ifdef QUADRATIC_CONSOLE_PUBLIC_API
@@ -185,13 +197,25 @@ std::size_t separator_at(std::string_view rest) noexcept { return rest.empty() ?
 std::size_t valid_utf8_prefix(std::string_view text) noexcept {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
+    constexpr std::uint64_t high_bits = 0x8080808080808080u;
+    // A line of 8 to 64 bytes, as most are, in words of eight bytes, the
+    // last one ending at the line's end: when all of it is ASCII, it is valid.
+    if (n >= 8 && n <= 64) {
+        std::uint64_t any = 0, w;
+        for (std::size_t at = 0; at + 8 <= n; at += 8) {
+            std::memcpy(&w, s + at, 8);
+            any |= w;
+        }
+        std::memcpy(&w, s + n - 8, 8);
+        if (((any | w) & high_bits) == 0) return n;
+    }
     std::size_t i = 0;
     while (i < n) {
         // Runs of ASCII, eight bytes at a time.
         while (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, s + i, 8);
-            if (w & 0x8080808080808080u) break;
+            if (w & high_bits) break;
             i += 8;
         }
         if (i == n) break;

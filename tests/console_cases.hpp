@@ -189,6 +189,9 @@ inline std::vector<line_case> lines() {
         {"1 -5 6 \xED\xA0\x80", invalid_utf8(8)},
         {"1 -5 6 \xF4\x90\x80\x80", invalid_utf8(8)},
         {"1 -5 6 y\xE2\x80", invalid_utf8(9)},
+        {"\xFF 1 -5 6 y", invalid_utf8(1)},
+        {"1 -5 6 \xC0\x80 ab cd ef", invalid_utf8(8)},
+        {"1 -5 6 y 0123456789 0123456789 0123456789 0123456789 0123456789\xFF", invalid_utf8(64)},
         {"\xD0", invalid_utf8(1)},
         {"1 2", too_few(2)},
     };

@@ -1,4 +1,4 @@
-// √D: the double square root's shortest decimal text.
+// √D: the double square root's shortest decimal text, and the value it reads as.
 #include "common/binary64.hpp"
 
 #include <charconv>
@@ -9,38 +9,71 @@
 
 namespace quadratic::detail {
 
+namespace {
+
+// The shortest round-trip digits of v in scientific form: the significant
+// digits without the point, as characters and as an integer, their number,
+// and the exponent of the first. The scientific form of to_chars gives
+// them ("1.4142135623730951e+00": a digit, then a point and digits when
+// there are more); the overload without a format may spell an integral
+// double with all its exact digits instead.
+struct scientific {
+    char digits[24];
+    std::uint64_t value;
+    int count;
+    int exponent;
+};
+
+scientific scientific_digits(double v) {
+    scientific r;
+    char sci[40];
+    const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    const char* p = sci;
+    r.digits[0] = *p;
+    r.value = static_cast<unsigned>(*p++ - '0');
+    r.count = 1;
+    if (*p == '.') {
+        for (++p; *p != 'e'; ++p) {
+            r.digits[r.count++] = *p;
+            r.value = r.value * 10 + static_cast<unsigned>(*p - '0');
+        }
+    }
+    ++p;
+    const bool negative_exponent = *p++ == '-';
+    int exponent = 0;
+    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    r.exponent = negative_exponent ? -exponent : exponent;
+    return r;
+}
+
+// An integral value below 2^53 is its own shortest text: every other
+// numeral of as few digits is an integer at least 1 away, and doubles
+// this small are at most 1 apart.
+bool small_integral(double v) { return v >= 1 && v < 0x1p53 && v == std::trunc(v); }
+
+// The texts between these are positional, the others in exponent form.
+bool positional(double v) { return v >= 1e-4 && v < 1e16; }
+
+}  // namespace
+
 std::size_t shortest_text(double v, char* out) {
     if (std::isinf(v)) {
         std::memcpy(out, "inf", 3);
         return 3;
     }
-    // An integral value below 2^53 is its own shortest text: every other
-    // numeral of as few digits is an integer at least 1 away, and doubles
-    // this small are at most 1 apart. Its digits, then ".0".
-    if (v >= 1 && v < 0x1p53 && v == std::trunc(v)) {
+    // An integral value below 2^53: its digits, then ".0".
+    if (small_integral(v)) {
         char* end = std::to_chars(out, out + shortest_text_room, static_cast<std::uint64_t>(v)).ptr;
         *end++ = '.';
         *end++ = '0';
         return static_cast<std::size_t>(end - out);
     }
-    // The scientific form of to_chars gives the shortest round-trip digits
-    // ("1.4142135623730951e+00"); the overload without a format may spell an
-    // integral double with all its exact digits instead.
-    char sci[40];
-    const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
-    char digits[24];  // significant digits without the point
-    int count = 0;
-    const char* p = sci;
-    for (; *p != 'e'; ++p)
-        if (*p != '.') digits[count++] = *p;
-    ++p;
-    const bool negative_exponent = *p++ == '-';
-    int exponent = 0;
-    for (; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    if (negative_exponent) exponent = -exponent;
+    const scientific sci = scientific_digits(v);
+    const char* const digits = sci.digits;
+    const int count = sci.count, exponent = sci.exponent;
 
     char* o = out;
-    if (v >= 1e-4 && v < 1e16) {
+    if (positional(v)) {
         if (exponent < 0) {
             *o++ = '0';
             *o++ = '.';
@@ -78,6 +111,51 @@ std::size_t shortest_text(double v, char* out) {
     *o++ = static_cast<char>('0' + mag / 10 % 10);
     *o++ = static_cast<char>('0' + mag % 10);
     return static_cast<std::size_t>(o - out);
+}
+
+shortest_decimal shortest_value(double v) {
+    // The powers of ten up to 10^18, to count a coefficient's digits.
+    static constexpr std::uint64_t powers[] = {1ull,
+                                               10ull,
+                                               100ull,
+                                               1000ull,
+                                               10000ull,
+                                               100000ull,
+                                               1000000ull,
+                                               10000000ull,
+                                               100000000ull,
+                                               1000000000ull,
+                                               10000000000ull,
+                                               100000000000ull,
+                                               1000000000000ull,
+                                               10000000000000ull,
+                                               100000000000000ull,
+                                               1000000000000000ull,
+                                               10000000000000000ull,
+                                               100000000000000000ull,
+                                               1000000000000000000ull};
+    shortest_decimal r;
+    if (small_integral(v)) {
+        // The integer's digits and the zero after the point.
+        r.c = static_cast<std::uint64_t>(v) * 10;
+        r.e = -1;
+        r.digits = 2;
+        while (r.digits < 18 && r.c >= powers[r.digits]) ++r.digits;
+        return r;
+    }
+    const scientific sci = scientific_digits(v);
+    r.c = sci.value;
+    const int whole = sci.exponent + 1;  // digits before the point, when positional
+    if (positional(v) && sci.count <= whole) {
+        // An integral positional text: zeros up to the point, then ".0".
+        r.c *= powers[whole - sci.count + 1];
+        r.e = -1;
+        r.digits = whole + 1;
+        return r;
+    }
+    r.e = sci.exponent - (sci.count - 1);
+    r.digits = sci.count;
+    return r;
 }
 
 std::string shortest_text(double v) {

@@ -1,8 +1,9 @@
-// √D: the double square root's shortest decimal text.
+// √D: the double square root's shortest decimal text, and the value it reads as.
 #ifndef QUADRATIC_BINARY64_HPP
 #define QUADRATIC_BINARY64_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace quadratic::detail {
@@ -19,6 +20,19 @@ std::string shortest_text(double v);
 // characters; returns its length.
 inline constexpr std::size_t shortest_text_room = 32;
 std::size_t shortest_text(double v, char* out);
+
+// The value that text reads as, for a finite v > 0, without the text: the
+// coefficient c of `digits` digits (at most 17) and the exponent e of its
+// last digit, c·10^e, as written: the ".0" of a positional integral text
+// is a digit of c.
+//   8.0 → 80, −1;  1.4142135623730951 → 14142135623730951, −16;
+//   0.0001 → 1, −4;  1.5e-05 → 15, −6;  1e+16 → 1, 16
+struct shortest_decimal {
+    std::uint64_t c;
+    int e;
+    int digits;
+};
+shortest_decimal shortest_value(double v);
 
 }  // namespace quadratic::detail
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/digits.hpp"
+
 namespace quadratic::detail {
 
 namespace {
@@ -100,26 +102,10 @@ std::size_t write_units_text(char* buf, const digit_unit* units, std::int32_t di
     const int count = (n + digits_per_unit - 1) / digits_per_unit;
     int at = 0;
     const int top = n - (count - 1) * digits_per_unit;  // digits in the most significant unit
-    unsigned v = units[count - 1];
-    for (int k = top - 1; k >= 0; --k) {
-        figures[at + k] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    }
+    std::memcpy(figures, three_digits.text + 4 * units[count - 1] + (digits_per_unit - top), 4);
     at += top;
-    // The three digits of every unit 0..999, four bytes apart.
-    struct unit_digits {
-        char text[4000];
-        constexpr unit_digits() : text() {
-            for (int v = 0; v < 1000; ++v) {
-                text[4 * v] = static_cast<char>('0' + v / 100);
-                text[4 * v + 1] = static_cast<char>('0' + v / 10 % 10);
-                text[4 * v + 2] = static_cast<char>('0' + v % 10);
-            }
-        }
-    };
-    static constexpr unit_digits table{};
     for (int u = count - 2; u >= 0; --u) {
-        std::memcpy(figures + at, table.text + 4 * units[u], 4);  // the fourth byte is overwritten next
+        std::memcpy(figures + at, three_digits.text + 4 * units[u], 4);  // the fourth byte is overwritten next
         at += 3;
     }
     const std::int64_t e = exponent;

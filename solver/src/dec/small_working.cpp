@@ -84,12 +84,12 @@ bool small_working(std::string_view a_text, std::string_view b_text, std::string
     if (d.c != 0 && !d.neg) {
         double v;
         if (d.digits > 16 || !small_to_double(d, v)) return false;
-        char text[shortest_text_room];
-        const std::size_t length = shortest_text(std::sqrt(v), text);
-        small sqrt_d, minus_b, sum, two_a, x1, difference, x2;
-        if (!read_value(sqrt_d, std::string_view(text, length)) || !minus(minus_b, b) || !add(sum, minus_b, sqrt_d) ||
-            !multiply(two_a, two, a) || !divide(x1, sum, two_a) || !subtract(difference, minus_b, sqrt_d) ||
-            !divide(x2, difference, two_a))
+        // √D as its shortest text reads, without the text.
+        const shortest_decimal root = shortest_value(std::sqrt(v));
+        const small sqrt_d{root.c, root.e, root.digits, false};
+        small minus_b, sum, two_a, x1, difference, x2;
+        if (!minus(minus_b, b) || !add(sum, minus_b, sqrt_d) || !multiply(two_a, two, a) || !divide(x1, sum, two_a) ||
+            !subtract(difference, minus_b, sqrt_d) || !divide(x2, difference, two_a))
             return false;
         store(reuse_sqrt<decimal>(res), sqrt_d);
         store(reuse_root<decimal>(res, 0), x1);

@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 
 #include "common/binary64.hpp"
 #include "common/failures.hpp"
@@ -68,13 +67,18 @@ bool small_working(const rational& a, const rational& b, const rational& c, solu
         // The quotient as one correctly rounded division, which x87 does not give.
         if (FLT_EVAL_METHOD != 0 || d.num >= (std::uint64_t{1} << 53) || d.den >= (std::uint64_t{1} << 53))
             return false;
-        char text[shortest_text_room];
-        const std::size_t length =
-            shortest_text(std::sqrt(static_cast<double>(d.num) / static_cast<double>(d.den)), text);
-        rational& root = reuse_sqrt<rational>(res);
-        if (try_read_rational(root, std::string_view(text, length)) != read_outcome::read) return false;
-        small_q s, sum, difference;
-        if (!load(root, s) || !narrow(sum_of(minus_b, s), sum)) return false;
+        // √D as its shortest text reads, c/10^k in lowest terms, without
+        // the text; a value of a positive exponent (1e+16 and above) or of
+        // more than 18 decimals takes the general way.
+        const shortest_decimal root =
+            shortest_value(std::sqrt(static_cast<double>(d.num) / static_cast<double>(d.den)));
+        if (root.e > 0 || root.e < -18) return false;
+        const int k = -root.e;
+        const std::uint64_t g = gcd_pow10(root.c, k);
+        const small_q s{root.c / g, pow10_u64[k] / g, false};
+        set_into(reuse_sqrt<rational>(res), {s.num, s.den, false});
+        small_q sum, difference;
+        if (!narrow(sum_of(minus_b, s), sum)) return false;
         small_q s_neg = s;
         s_neg.neg = !s.neg && s.num != 0;
         if (!narrow(sum_of(minus_b, s_neg), difference)) return false;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "common/binary64.hpp"
+#include "common/digits.hpp"
 #include "common/failures.hpp"
 #include "common/numeral.hpp"
 #include "common/reuse.hpp"
@@ -271,14 +271,17 @@ std::size_t write_short_text(char* out, const rational& a) {
     mpz_srcptr num = mpq_numref(a.value.get_mpq_t());
     mpz_srcptr den = mpq_denref(a.value.get_mpq_t());
     if (mpz_size(num) > 1 || mpz_size(den) > 1) return 0;
-    char* const end = out + short_rational_room;
+    // A sign, two numbers of at most 20 digits and a slash, and the one
+    // byte write_digits writes past the digits.
+    static_assert(short_rational_room >= 1 + 20 + 1 + 20 + 1);
+    static_assert(GMP_NUMB_BITS <= 64);
     char* p = out;
     if (mpz_sgn(num) < 0) *p++ = '-';
-    p = std::to_chars(p, end, mpz_getlimbn(num, 0)).ptr;
+    p += write_digits(p, mpz_getlimbn(num, 0));
     const mp_limb_t d = mpz_getlimbn(den, 0);
     if (d != 1) {
         *p++ = '/';
-        p = std::to_chars(p, end, d).ptr;
+        p += write_digits(p, d);
     }
     return static_cast<std::size_t>(p - out);
 }

@@ -1,0 +1,50 @@
+// Decimal digits of machine integers, three at a time from a table.
+#ifndef QUADRATIC_DIGITS_HPP
+#define QUADRATIC_DIGITS_HPP
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace quadratic::detail {
+
+// The three digits of every number 0..999, four bytes apart: one move of
+// four bytes writes them (and one byte more, which the next digits or the
+// end of the buffer take).
+struct three_digit_table {
+    char text[4000];
+    constexpr three_digit_table() : text() {
+        for (int v = 0; v < 1000; ++v) {
+            text[4 * v] = static_cast<char>('0' + v / 100);
+            text[4 * v + 1] = static_cast<char>('0' + v / 10 % 10);
+            text[4 * v + 2] = static_cast<char>('0' + v % 10);
+        }
+    }
+};
+inline constexpr three_digit_table three_digits{};
+
+// Writes the digits of v < 1000 without leading zeros (0 is "0"): their
+// number. Writes four bytes.
+inline std::size_t write_top_digits(char* out, unsigned v) {
+    const std::size_t count = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    std::memcpy(out, three_digits.text + 4 * v + (3 - count), 4);
+    return count;
+}
+
+// Writes the decimal digits of v without leading zeros (0 is "0"): their
+// number, at most 20. Writes one byte past them: `out` has room for 21.
+inline std::size_t write_digits(char* out, std::uint64_t v) {
+    unsigned units[6];  // of three digits, least significant first
+    int n = 0;
+    for (; v >= 1000; v /= 1000) units[n++] = static_cast<unsigned>(v % 1000);
+    char* p = out + write_top_digits(out, static_cast<unsigned>(v));
+    while (n > 0) {
+        std::memcpy(p, three_digits.text + 4 * units[--n], 4);
+        p += 3;
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace quadratic::detail
+
+#endif  // QUADRATIC_DIGITS_HPP
