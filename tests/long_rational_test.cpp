@@ -253,45 +253,4 @@ TEST(LongRational, TextOfTrailingZerosMatchesGmp) {
     }
 }
 
-// The console's whole answer converts each root once and copies it into the
-// factored form; it must read exactly as the report and the factored form
-// written apart, for long and short roots of either sign, zero roots, one
-// root and none.
-TEST(LongRational, AnswerAtOnceReadsAsReportAndFactoredForm) {
-    const std::string long_a = std::string(400, '7') + "/" + std::string(401, '3');  // 0.23…
-    // long_b by appending: g++ 12 at -O3 takes `"-" + std::string(…)` for an
-    // overlapping copy (a false -Wrestrict, GCC bug 105651).
-    std::string long_b = "-";
-    long_b.append(400, '5').append("/").append(399, '1').append("3");                      // -50…
-    const std::string long_c = std::string(300, '2') + "/" + std::string(300, '9') + "1";  // 0.22…
-    const std::string minus_long_c = std::string("-").append(long_c);
-    const struct {
-        std::string a, b, c;
-        quadratic::kind func;
-        std::string var;
-    } rows[] = {
-        {long_a, long_b, long_c, quadratic::Frc, "y"},            // two long roots, both positive
-        {long_a, long_b.substr(1), long_c, quadratic::Frc, "x"},  // both negative
-        {long_a, "0", minus_long_c, quadratic::Frc, "змінна"},    // long √D, roots ±r
-        {"1", "-5", "6", quadratic::Dec, "x"},
-        {"2", "-4", "-6", quadratic::Frc, "x"},
-        {"1", "0", "-4", quadratic::Dec, "t"},
-        {"-1", "4", "-4", quadratic::Dec, "y"},   // one root
-        {"3", "0", "0", quadratic::Frc, "x"},     // a zero root
-        {"1", "1.50", "0", quadratic::Dec, "t"},  // a zero root beside -1.5
-        {"1", "0", "1", quadratic::Dec, "x"},     // none
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.a.substr(0, 20) + " " + row.b.substr(0, 20) + " " + row.c.substr(0, 20));
-        const auto found = quadratic::discriminant(row.a, row.b, row.c, row.func, true);
-        const auto& res = std::get<quadratic::solution>(found);
-        std::string apart = "prefix";
-        quadratic::append_res(apart, res, row.var);
-        if (!res.Xs.empty()) apart.append("\n").append(quadratic::to_multipliers(row.a, res.Xs, row.var)).append("\n");
-        std::string at_once = "prefix";
-        quadratic::append_answer(at_once, res, row.a, row.var);
-        EXPECT_EQ(at_once, apart);
-    }
-}
-
 }  // namespace

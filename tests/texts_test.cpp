@@ -217,8 +217,19 @@ namespace {
 // whatever the values' texts: short ones (written at once), long ones,
 // exponent forms, zeros with a sign, and a first coefficient or a variable
 // near the length where the answer is no longer composed at once.
+// The console's whole answer converts each root once and copies it into the
+// factored form; it must read exactly as the report and the factored form
+// written apart, for long and short roots of either sign, zero roots, one
+// root and none, texts at the edges of the short way and beyond it.
 TEST(AppendAnswer, IsTheReportThenTheFactoredForm) {
     const std::string long_a = "1." + std::string(70, '0') + "1";
+    const std::string long_fa = std::string(400, '7') + "/" + std::string(401, '3');  // 0.23…
+    // long_fb by appending: g++ 12 at -O3 takes `"-" + std::string(…)` for an
+    // overlapping copy (a false -Wrestrict, GCC bug 105651).
+    std::string long_fb = "-";
+    long_fb.append(400, '5').append("/").append(399, '1').append("3");                      // -50…
+    const std::string long_fc = std::string(300, '2') + "/" + std::string(300, '9') + "1";  // 0.22…
+    const std::string minus_long_fc = std::string("-").append(long_fc);
     const std::string a64 = "2." + std::string(62, '0'), a65 = a64 + "0";
     const std::string var64(64, 'v'), var65(65, 'v');
     const struct {
@@ -247,9 +258,19 @@ TEST(AppendAnswer, IsTheReportThenTheFactoredForm) {
         {"1", "-5", "6", Dec, var64},
         {"1", "-5", "6", Dec, var65},
         {"1", "-5", "6", Frc, "змінна"},
+        {long_fa, long_fb, long_fc, Frc, "y"},            // two long roots, both positive
+        {long_fa, long_fb.substr(1), long_fc, Frc, "x"},  // both negative
+        {long_fa, "0", minus_long_fc, Frc, "змінна"},     // long √D, roots ±r
+        {"2", "-4", "-6", Frc, "x"},
+        {"1", "0", "-4", Dec, "t"},
+        {"-1", "4", "-4", Dec, "y"},  // one root
+        {"3", "0", "0", Frc, "x"},    // a zero root
+        {"1", "1.50", "0", Dec, "t"},
+        {"1", "0", "1", Dec, "x"},  // none
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.a.substr(0, 20) + " " + row.b + " " + row.c + " " + row.var.substr(0, 8));
+        SCOPED_TRACE(row.a.substr(0, 20) + " " + row.b.substr(0, 20) + " " + row.c.substr(0, 20) + " " +
+                     row.var.substr(0, 8));
         const auto found = quadratic::discriminant(row.a, row.b, row.c, row.func, true);
         const auto& res = std::get<quadratic::solution>(found);
         std::string apart = "prefix";

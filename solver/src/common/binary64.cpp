@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/digits.hpp"
+
 namespace quadratic::detail {
 
 namespace {
@@ -114,33 +116,13 @@ std::size_t shortest_text(double v, char* out) {
 }
 
 shortest_decimal shortest_value(double v) {
-    // The powers of ten up to 10^18, to count a coefficient's digits.
-    static constexpr std::uint64_t powers[] = {1ull,
-                                               10ull,
-                                               100ull,
-                                               1000ull,
-                                               10000ull,
-                                               100000ull,
-                                               1000000ull,
-                                               10000000ull,
-                                               100000000ull,
-                                               1000000000ull,
-                                               10000000000ull,
-                                               100000000000ull,
-                                               1000000000000ull,
-                                               10000000000000ull,
-                                               100000000000000ull,
-                                               1000000000000000ull,
-                                               10000000000000000ull,
-                                               100000000000000000ull,
-                                               1000000000000000000ull};
     shortest_decimal r;
     if (small_integral(v)) {
         // The integer's digits and the zero after the point.
         r.c = static_cast<std::uint64_t>(v) * 10;
         r.e = -1;
         r.digits = 2;
-        while (r.digits < 18 && r.c >= powers[r.digits]) ++r.digits;
+        while (r.digits < 18 && r.c >= pow10_u64[r.digits]) ++r.digits;
         return r;
     }
     const scientific sci = scientific_digits(v);
@@ -148,7 +130,7 @@ shortest_decimal shortest_value(double v) {
     const int whole = sci.exponent + 1;  // digits before the point, when positional
     if (positional(v) && sci.count <= whole) {
         // An integral positional text: zeros up to the point, then ".0".
-        r.c *= powers[whole - sci.count + 1];
+        r.c *= pow10_u64[whole - sci.count + 1];
         r.e = -1;
         r.digits = whole + 1;
         return r;

@@ -1,4 +1,4 @@
-// Decimal digits of machine integers, three at a time from a table.
+// Decimal digits of machine integers, three at a time from a table; powers of ten of a word.
 #ifndef QUADRATIC_DIGITS_HPP
 #define QUADRATIC_DIGITS_HPP
 
@@ -7,6 +7,28 @@
 #include <cstring>
 
 namespace quadratic::detail {
+
+// 10^k for k ≤ 19, the powers of ten of a 64-bit word.
+inline constexpr std::uint64_t pow10_u64[] = {1ull,
+                                              10ull,
+                                              100ull,
+                                              1000ull,
+                                              10000ull,
+                                              100000ull,
+                                              1000000ull,
+                                              10000000ull,
+                                              100000000ull,
+                                              1000000000ull,
+                                              10000000000ull,
+                                              100000000000ull,
+                                              1000000000000ull,
+                                              10000000000000ull,
+                                              100000000000000ull,
+                                              1000000000000000ull,
+                                              10000000000000000ull,
+                                              100000000000000000ull,
+                                              1000000000000000000ull,
+                                              10000000000000000000ull};
 
 // The three digits of every number 0..999, four bytes apart: one move of
 // four bytes writes them (and one byte more, which the next digits or the

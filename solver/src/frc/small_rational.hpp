@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/digits.hpp"
 #include "common/wide.hpp"
 #include "quadratic/solver.hpp"
 
@@ -52,27 +53,6 @@ inline bool load(const rational& a, small_q& s) {
     s.neg = mpz_sgn(n) < 0;
     return s.num < small_limit && s.den < small_limit;
 }
-
-// 10^k for k ≤ 18.
-constexpr std::uint64_t pow10_u64[] = {1ull,
-                                       10ull,
-                                       100ull,
-                                       1000ull,
-                                       10000ull,
-                                       100000ull,
-                                       1000000ull,
-                                       10000000ull,
-                                       100000000ull,
-                                       1000000000ull,
-                                       10000000000ull,
-                                       100000000000ull,
-                                       1000000000000ull,
-                                       10000000000000ull,
-                                       100000000000000ull,
-                                       1000000000000000ull,
-                                       10000000000000000ull,
-                                       100000000000000000ull,
-                                       1000000000000000000ull};
 
 inline std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
     if (a == 0) return b;
