@@ -279,6 +279,11 @@ TEST(AppendAnswer, IsTheReportThenTheFactoredForm) {
         std::string at_once = "prefix";
         quadratic::append_answer(at_once, res, row.a, row.var);
         EXPECT_EQ(at_once, apart);
+        // A long answer goes into one block reserved for it (a little more
+        // than it takes), not into the blocks of a string that doubles.
+        if (at_once.size() > 1000) {
+            EXPECT_LT(at_once.capacity() - at_once.size(), 256u);
+        }
     }
 }
 

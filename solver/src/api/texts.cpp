@@ -31,6 +31,11 @@ void append_display(std::string& out, const number& n, bool absolute = false) {
     if (absolute && out[at] == '-') out.erase(at, 1);
 }
 
+std::size_t text_room(const number& n) {
+    if (const auto* d = std::get_if<decimal>(&n)) return detail::text_room(*d);
+    return detail::text_room(std::get<rational>(n));
+}
+
 int sign_of(const number& n) {
     if (const auto* d = std::get_if<decimal>(&n)) return detail::sign(*d);
     return detail::sign(std::get<rational>(n));
@@ -198,9 +203,24 @@ std::size_t write_answer(char* buf, const solution& res, std::string_view a, std
     return static_cast<std::size_t>(p - buf);
 }
 
+// Room for the report, and with `a` for the factored form after it, so
+// that `out` grows once: the texts of long values are megabytes, and a
+// string that doubles holds its old block beside one twice its size.
+std::size_t room_for(const solution& res, std::string_view var, const std::string_view* a = nullptr) {
+    const std::size_t words = 64;  // "D = ", "√D = ", "None", "Немає коренів" and the line ends
+    std::size_t room = words + text_room(res.discr) + (res.Dsqrt ? text_room(*res.Dsqrt) : 0);
+    for (const number& x : res.Xs) room += text_room(x) + var.size() + 8;
+    if (a != nullptr) {
+        room += a->size() + 8;
+        for (const number& x : res.Xs) room += text_room(x) + var.size() + 8;
+    }
+    return room;
+}
+
 }  // namespace
 
 void append_res(std::string& out, const solution& res, std::string_view var) {
+    out.reserve(out.size() + room_for(res, var));
     span shown[2];
     append_report(out, res, var, shown);
 }
@@ -213,14 +233,12 @@ void append_answer(std::string& out, const solution& res, std::string_view a, st
             return;
         }
     }
+    // The room first: the factored form copies from `out` itself.
+    out.reserve(out.size() + room_for(res, var, &a));
     span shown[2];
     append_report(out, res, var, shown);
     if (res.Xs.empty()) return;
     out += '\n';
-    // Room for the factored form first: it copies from `out` itself.
-    std::size_t factors = a.size() + 3 + res.Xs.size() * (var.size() + 5);
-    for (std::size_t i = 0; i < res.Xs.size(); ++i) factors += shown[i].size;
-    out.reserve(out.size() + factors + 1);
     append_factors(out, a, res.Xs, var, shown);
     out += '\n';
 }

@@ -102,6 +102,8 @@ void append_text(std::string& out, const decimal& a);
 // point: plain_numeral.hpp's display_length), without the sign when
 // `absolute` is set.
 void append_display(std::string& out, const decimal& a, bool absolute);
+// At least the room append_text and append_display take while they write.
+std::size_t text_room(const decimal& a) noexcept;
 
 // The text (or with `display` the display form) of a finite value of at
 // most 64 digits written to `out`, which has room for short_text_room

@@ -212,6 +212,15 @@ void append_display(std::string& out, const decimal& a, bool absolute) {
     out.resize(at + display_length(std::string_view(out).substr(at)));
 }
 
+std::size_t text_room(const decimal& a) noexcept {
+    // As decnumber::append_text reserves, and an exponent as written.
+    const decNumber* x = num(a);
+    std::size_t room = static_cast<std::size_t>(x->digits) + 24;
+    if (x->bits & as_written_bit) [[unlikely]]
+        room += as_written_exponent(x).size();
+    return room;
+}
+
 std::string to_text(const decimal& a) {
     std::string s;
     append_text(s, a);

@@ -286,6 +286,13 @@ std::size_t write_short_text(char* out, const rational& a) {
     return static_cast<std::size_t>(p - out);
 }
 
+std::size_t text_room(const rational& a) noexcept {
+    // mpz_sizeinbase in base 10 is exact or one too many; a sign, a slash,
+    // and mpz_get_str's sign and NUL past the last digits written.
+    return mpz_sizeinbase(mpq_numref(a.value.get_mpq_t()), 10) + mpz_sizeinbase(mpq_denref(a.value.get_mpq_t()), 10) +
+           8;
+}
+
 void append_text(std::string& out, const rational& a) {
     char buf[short_rational_room];
     if (const std::size_t length = write_short_text(buf, a)) {

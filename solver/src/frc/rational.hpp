@@ -35,6 +35,8 @@ error read_failure(std::string_view text, read_outcome outcome);
 // "8", "-1", "-3/2".
 std::string to_text(const rational& a);
 void append_text(std::string& out, const rational& a);
+// At least the room append_text takes while it writes the text.
+std::size_t text_room(const rational& a) noexcept;
 // The text of a value whose numerator and denominator take a limb each
 // written to `out`, which has room for short_rational_room characters: its
 // length, or 0 (nothing written) for a longer value.
