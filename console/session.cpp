@@ -2,6 +2,7 @@
 #include "session.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -87,7 +88,104 @@ struct fields {
     std::size_t count = 0;
     std::string_view too_long;
     bool has_too_long = false;
+    bool slash = false;  // a coefficient (one of the first three fields) holds a '/'
 };
+
+// Whether a coefficient holds a slash (a short field is looked through in
+// place, without a call).
+bool coefficient_slash(const fields& f) {
+    const auto has_slash = [](std::string_view t) {
+        if (t.size() > 32) return t.find('/') != std::string_view::npos;
+        for (const char ch : t)
+            if (ch == '/') return true;
+        return false;
+    };
+    return has_slash(f.first[0]) || has_slash(f.first[1]) || has_slash(f.first[2]);
+}
+
+// ---- Lines of 1 to 64 ASCII bytes, as most are: a bit a byte ----
+
+constexpr std::uint64_t each_byte = 0x0101010101010101u;
+constexpr std::uint64_t high_bits = 0x80 * each_byte;
+
+// Bytes of w below 0x80 are assumed (the results for other bytes are
+// thrown away): the high bit of each byte set where that byte is zero.
+constexpr std::uint64_t zero_bytes(std::uint64_t w) { return ~(((w & ~high_bits) + ~high_bits) | w) & high_bits; }
+
+// The high bit of each byte set where the byte is a separator: a blank, or
+// \t, \n, \v, \f, \r (0x09 to 0x0D).
+constexpr std::uint64_t separator_bytes(std::uint64_t w) {
+    const std::uint64_t from_tab = (w + (0x80 - 0x09) * each_byte) & high_bits;
+    const std::uint64_t past_return = (w + (0x80 - 0x0E) * each_byte) & high_bits;
+    return zero_bytes(w ^ (' ' * each_byte)) | (from_tab & ~past_return);
+}
+
+// The high bits of the eight bytes as eight bits, byte j at bit j. (Each
+// of the eight products lands on a bit of its own: no carries.)
+constexpr std::uint64_t gather(std::uint64_t highs) { return ((highs >> 7) * 0x0102040810204080u) >> 56; }
+
+// The eight bytes from `at` (fewer at the line's end, blanks after them),
+// the first in the lowest byte.
+std::uint64_t word_at(std::string_view line, std::size_t at) {
+    const std::size_t n = line.size();
+    std::uint64_t w;
+    if (n - at >= 8) {
+        std::memcpy(&w, line.data() + at, 8);
+    } else if (n >= 8) {
+        // The word ending at the line's end, shifted down.
+        std::memcpy(&w, line.data() + n - 8, 8);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        const unsigned have = static_cast<unsigned>(n - at);
+        return (w >> (8 * (8 - have))) | ((' ' * each_byte) << (8 * have));
+    } else {
+        // A line shorter than a word (and not empty).
+        w = (' ' * each_byte) << (8 * n);
+        for (std::size_t i = 0; i < n; ++i) w |= std::uint64_t{static_cast<unsigned char>(line[i])} << (8 * i);
+        return w;
+    }
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+// The fields of a line of 1 to 64 bytes, all ASCII, found from one bit a
+// byte; false (nothing found) for any other line. Such a line is valid
+// UTF-8 and holds no multi-byte separator, and no field of it is too long.
+bool split_short(std::string_view line, fields& f) {
+    const std::size_t n = line.size();
+    if (n == 0 || n > 64) return false;
+    std::uint64_t any = 0, separators = 0, slashes = 0;
+    for (std::size_t at = 0; at < n; at += 8) {
+        const std::uint64_t w = word_at(line, at);
+        any |= w;
+        separators |= gather(separator_bytes(w)) << at;
+        slashes |= gather(zero_bytes(w ^ ('/' * each_byte))) << at;
+    }
+    if (any & high_bits) return false;
+    if (n < 64) separators |= ~std::uint64_t{0} << n;
+    const std::uint64_t inside = ~separators;
+    std::uint64_t starts = inside & ~(inside << 1);
+    // (Counted one by one: without a popcount instruction in the target,
+    // __builtin_popcountll is a call.)
+    for (std::size_t k = 0; starts != 0; ++k, starts &= starts - 1) {
+        f.count = k + 1;
+        if (k >= f.first.size()) continue;
+        const unsigned start = static_cast<unsigned>(__builtin_ctzll(starts));
+        // The field ends at the first separator after its start; only a
+        // field of all 64 bytes has none.
+        const std::uint64_t rest = ~(inside >> start);
+        const unsigned end = rest == 0 ? 64 : start + static_cast<unsigned>(__builtin_ctzll(rest));
+        f.first[k] = std::string_view(line.data() + start, end - start);
+        if (k == 2) {
+            // The coefficients are the bytes from the first one's start to
+            // the third one's end; the separators between hold no slash.
+            const unsigned first = static_cast<unsigned>(f.first[0].data() - line.data());
+            const std::uint64_t span =
+                end - first == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (end - first)) - 1);
+            f.slash = ((slashes >> first) & span) != 0;
+        }
+    }
+    return true;
+}
 
 fields split(std::string_view line) {
     fields f;
@@ -124,9 +222,12 @@ std::optional<error> handle(std::string_view line, std::string& out) {
         append_line_too_long(out);
         return std::nullopt;
     }
-    if (const std::size_t valid = valid_utf8_prefix(line); valid != line.size()) return invalid_utf8(valid);
-
-    const fields f = split(line);
+    fields f;
+    if (!split_short(line, f)) {
+        if (const std::size_t valid = valid_utf8_prefix(line); valid != line.size()) return invalid_utf8(valid);
+        f = split(line);
+        f.slash = coefficient_slash(f);
+    }
     if (f.has_too_long) return field_too_long(f.too_long);
     if (f.count < 3) return too_few(f.count);
     const std::string_view a = f.first[0], b = f.first[1], c = f.first[2];
@@ -143,14 +244,7 @@ std::optional<error> handle(std::string_view line, std::string& out) {
     } else if (options >= 1) {
         variable = opt1;
     }
-    // (A short field is looked through in place, without a call.)
-    const auto has_slash = [](std::string_view t) {
-        if (t.size() > 32) return t.find('/') != std::string_view::npos;
-        for (const char ch : t)
-            if (ch == '/') return true;
-        return false;
-    };
-    if (has_slash(a) || has_slash(b) || has_slash(c)) frac = Frc;
+    if (f.slash) frac = Frc;
 
 #ifdef QUADRATIC_CONSOLE_PUBLIC_API
     // Linked with the shared library, which exports the public API alone:

@@ -3,7 +3,9 @@
 // runs through the built program in console_transcript_test.cpp.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "console_cases.hpp"
 #include "session.hpp"
@@ -19,6 +21,42 @@ TEST(HandleLine, TableOfLines) {
         std::string out = "kept";
         handle_line(c.line, out);
         EXPECT_EQ(out, "kept" + c.want);
+    }
+}
+
+// Lines of 1 to 64 ASCII bytes are split a word at a time; blanks after
+// a line change none of its fields but send it the general way. Random
+// lines of field bytes, every separator and the bytes beside them
+// (\b, \x0E, \x1F, !, NUL, DEL), and lines whose fields meet the words'
+// edges.
+TEST(HandleLine, ShortAsciiLinesSplitAsLongerOnes) {
+    std::vector<std::string> lines = {
+        std::string(64, '7'),          // one field of all 64 bytes
+        std::string(63, ' ') + "1",    // a field in the last byte
+        "1234567 1234567 1234567 -f",  // fields ending at the words' edges
+        "12345678 12345678 12345678",
+        "1 2 3" + std::string(59, ' '),
+        "1/2" + std::string(61, '\t'),
+        "1 2 3/4" + std::string(56, ' ') + "y",
+        "1 2 3 a/b",
+        "1 2 3 4/5 -f",
+        "/",
+        "7",
+    };
+    const std::string bytes = "0123456789-./eExfy \t\n\v\f\r \b\x0E\x1F!";
+    std::mt19937 random(2025);
+    for (int i = 0; i < 20000; ++i) {
+        std::string line(std::uniform_int_distribution<std::size_t>(1, 64)(random), ' ');
+        for (char& ch : line) ch = bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)];
+        if (i % 100 == 0) line[line.size() / 2] = i % 200 == 0 ? '\0' : '\x7F';
+        lines.push_back(line);
+    }
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(printable(line));
+        std::string fast, general;
+        handle_line(line, fast);
+        handle_line(line + std::string(65, ' '), general);
+        ASSERT_EQ(fast, general);
     }
 }
 
