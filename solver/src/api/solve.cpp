@@ -7,10 +7,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "api/texts.hpp"
 #include "common/binary64.hpp"
 #include "common/failures.hpp"
 #include "common/reuse.hpp"
 #include "dec/decimal.hpp"
+#include "dec/small_working.hpp"
 #include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
 
@@ -122,14 +124,8 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
 // whose tables of call sites the unwinder reads quickly.
 
 // Dec: one step after another, as the working goes.
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                            const decimal*) {
-    {
-        const auto* a_text = std::get_if<std::string_view>(&ca.value);
-        const auto* b_text = std::get_if<std::string_view>(&cb.value);
-        const auto* c_text = std::get_if<std::string_view>(&cc.value);
-        if (a_text && b_text && c_text && detail::small_working(*a_text, *b_text, *c_text, res)) return stop::none;
-    }
+[[gnu::noinline]] stop step_by_step(const coefficient& ca, const coefficient& cb, const coefficient& cc,
+                                    solution& res) {
     decimal a, b, c;
     if (!try_coefficient(ca, a)) return stop::unreadable_a;
     if (!try_coefficient(cb, b)) return stop::unreadable_b;
@@ -177,6 +173,21 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
     }
     detail::reuse_as<decimal>(res.discr) = std::move(d);
     return stop::none;
+}
+
+// Dec: on small values when a, b and c are short texts, step by step otherwise.
+stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res, const decimal*) {
+    const auto* a_text = std::get_if<std::string_view>(&ca.value);
+    const auto* b_text = std::get_if<std::string_view>(&cb.value);
+    const auto* c_text = std::get_if<std::string_view>(&cc.value);
+    if (a_text && b_text && c_text) {
+        detail::small_solution values;
+        if (detail::small_working(*a_text, *b_text, *c_text, values)) {
+            detail::store(values, res);
+            return stop::none;
+        }
+    }
+    return step_by_step(ca, cb, cc, res);
 }
 
 // The coefficients of the Frc working, kept from one equation to the next
@@ -311,6 +322,28 @@ std::optional<error> solve_into(coefficient a, coefficient b, coefficient c, kin
     if (s == stop::none) [[likely]]
         return std::nullopt;
     return failure_of<rational>(s, a, b, c);
+}
+
+std::optional<error> answer_into(std::string_view a, std::string_view b, std::string_view c, kind func, solution& res,
+                                 std::string& out, std::string_view var) {
+    if (func == Dec) {
+        // The answer straight from the small working's values, which are
+        // stored only for an answer that takes the general way.
+        small_solution values;
+        if (small_working(a, b, c, values)) {
+            if (!append_answer(out, values, a, var)) {
+                store(values, res);
+                quadratic::append_answer(out, res, a, var);
+            }
+            return std::nullopt;
+        }
+        const stop s = step_by_step(a, b, c, res);
+        if (s != stop::none) return failure_of<decimal>(s, a, b, c);
+    } else if (std::optional<error> failed = solve_into(a, b, c, func, res)) {
+        return failed;
+    }
+    quadratic::append_answer(out, res, a, var);
+    return std::nullopt;
 }
 
 }  // namespace detail
