@@ -326,6 +326,7 @@ std::optional<error> solve_into(coefficient a, coefficient b, coefficient c, kin
 
 std::optional<error> answer_into(std::string_view a, std::string_view b, std::string_view c, kind func, solution& res,
                                  std::string& out, std::string_view var) {
+    const coefficient ca(a), cb(b), cc(c);
     if (func == Dec) {
         // The answer straight from the small working's values, which are
         // stored only for an answer that takes the general way.
@@ -337,10 +338,9 @@ std::optional<error> answer_into(std::string_view a, std::string_view b, std::st
             }
             return std::nullopt;
         }
-        const stop s = step_by_step(a, b, c, res);
-        if (s != stop::none) return failure_of<decimal>(s, a, b, c);
-    } else if (std::optional<error> failed = solve_into(a, b, c, func, res)) {
-        return failed;
+        if (const stop s = step_by_step(ca, cb, cc, res); s != stop::none) return failure_of<decimal>(s, ca, cb, cc);
+    } else if (const stop s = work(ca, cb, cc, res, static_cast<const rational*>(nullptr)); s != stop::none) {
+        return failure_of<rational>(s, ca, cb, cc);
     }
     quadratic::append_answer(out, res, a, var);
     return std::nullopt;
