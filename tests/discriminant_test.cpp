@@ -14,6 +14,7 @@
 #include "api/solve.hpp"
 #include "api/texts.hpp"
 #include "dec/small_working.hpp"
+#include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
 #include "seeded.hpp"
 
@@ -627,40 +628,61 @@ TEST(Discriminant, TheAnswerFromTheWorkingIsThePublicOne) {
         {"1", "-2", "1", Dec, "x", "a small line after failures"},
         {"NaN", "1", "1", Dec, "x", "NaN"},
         {"1", "Infinity", "0", Dec, "x", "an infinite b"},
+        {"2", "-4", "-6", Frc, "x", "Frc: integral roots"},
+        {"1", "0", "-2", Frc, "x", "Frc: √D over 10^16"},
+        {"1/2", "-3/2", "1", Frc, "t", "Frc: fractions"},
+        {"-1", "0", "2", Frc, "x", "Frc: a of -1"},
+        {"1", "-4", "4", Frc, "x", "Frc: one root"},
+        {"3", "0", "0", Frc, "x", "Frc: a zero root"},
+        {"2", "0", "-8", Frc, "x", "Frc: roots ±2"},
+        {"1", "1", "1", Frc, "x", "Frc: no root"},
+        {"999999/1000003", "1", "-1", Frc, "x", "Frc: denominators past 64 bits, the general way"},
+        {"2", "-3", "1", Frc, var65, "Frc: a variable of 65 bytes"},
+        {"1", "12345678901234567890123", "1", Frc, "x", "Frc: the long working"},
+        {"1", "-5", "6", Frc, "x", "Frc: short values after long ones"},
+        {"0", "1", "1", Frc, "x", "Frc: a zero a"},
+        {"1", "1E+200", "0", Frc, "x", "Frc: D beyond the doubles"},
     };
     quadratic::solution res;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.a.substr(0, 20) + " " + r.b + " " + r.c + " " + r.var.substr(0, 8) + ": " + r.why);
         expect_same_answer(r.a, r.b, r.c, r.k, r.var, res);
     }
-    // Seeded lines of every shape the small working takes: school
-    // coefficients, decimals of up to 20 digits with exponents, zeros.
+    // Seeded lines of every shape the small workings take: school
+    // coefficients, decimals of up to 20 digits with exponents, zeros, and
+    // in Frc fractions p/q.
     std::mt19937_64 rng(quadratic::seeded::seed_for(31));
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    const auto coefficient = [&] {
+    const auto coefficient = [&](quadratic::kind k) {
         std::string s;
         if (pick(0, 2) == 0) s.push_back('-');
-        if (pick(0, 9) == 0) return s + "0" + (pick(0, 1) ? ".00" : "");
+        if (pick(0, 9) == 0) return s.append(pick(0, 1) ? "0.00" : "0");
+        if (k == Frc && pick(0, 2) == 0)
+            return s.append(std::to_string(pick(0, 60))).append("/").append(std::to_string(pick(1, 12)));
         const int digits = pick(0, 3) == 0 ? pick(1, 20) : pick(1, 3);
-        for (int i = 0; i < digits; ++i) s.push_back(static_cast<char>('0' + pick(i == 0 ? 1 : 0, 9)));
-        if (digits > 1 && pick(0, 1)) s.insert(s.size() - static_cast<std::size_t>(pick(1, digits - 1)), ".");
-        if (pick(0, 5) == 0) s += "E" + std::to_string(pick(-12, 12));
+        const int after = digits > 1 && pick(0, 1) ? pick(1, digits - 1) : 0;  // digits after a point
+        for (int i = 0; i < digits; ++i) {
+            if (after != 0 && i == digits - after) s.push_back('.');
+            s.push_back(static_cast<char>('0' + pick(i == 0 ? 1 : 0, 9)));
+        }
+        if (pick(0, 5) == 0) s.append("E").append(std::to_string(pick(-12, 12)));
         return s;
     };
     static const char* const variables[] = {"x", "t", "змінна"};
-    for (std::uint64_t i = 0; i < quadratic::seeded::scaled(6000); ++i) {
-        const std::string a = pick(0, 1) ? coefficient() : std::to_string(pick(-3, 5)), b = coefficient(),
-                          c = coefficient();
+    for (std::uint64_t i = 0; i < quadratic::seeded::scaled(8000); ++i) {
+        const quadratic::kind k = pick(0, 2) == 0 ? Frc : Dec;
+        const std::string a = pick(0, 1) ? coefficient(k) : std::to_string(pick(-3, 5)), b = coefficient(k),
+                          c = coefficient(k);
         const std::string var = variables[pick(0, 2)];
-        SCOPED_TRACE(a + " " + b + " " + c + " " + var);
-        expect_same_answer(a, b, c, Dec, var, res);
+        SCOPED_TRACE(a + " " + b + " " + c + " " + var + (k == Frc ? " -f" : ""));
+        expect_same_answer(a, b, c, k, var, res);
         if (HasFatalFailure()) return;
     }
 }
 
-// The answer written from a small working's values is the one written from
-// those values stored in a record: every text form, the factors' signs,
-// and what a solution leaves unset (√D and the roots past `roots`, which
+// The answer written from a small working's values (Dec's and Frc's) is
+// the one written from those values stored in a record: every text form,
+// the factors' signs, and what a solution leaves unset (√D and the roots past `roots`, which
 // may hold anything, here another line's values) never shows.
 TEST(Discriminant, TheAnswerOfSmallValuesIsThatOfTheStoredValues) {
     using quadratic::detail::small;
@@ -697,5 +719,43 @@ TEST(Discriminant, TheAnswerOfSmallValuesIsThatOfTheStoredValues) {
         quadratic::append_answer(want, res, r.a, "x");
         ASSERT_TRUE(quadratic::detail::append_answer(got, r.s, r.a, "x"));
         EXPECT_EQ(got, want);
+    }
+    // The same for the Frc working in machine integers, whose values are
+    // written only while they take 64 bits.
+    using quadratic::detail::wide_q;
+    const u128 word = ~std::uint64_t{0};
+    const wide_q stale_q{7, 3, true};
+    const struct {
+        quadratic::detail::small_q_solution s;
+        const char* a;
+        bool written;
+        const char* why;
+    } frc_rows[] = {
+        {{{3, 4, true}, stale_q, {stale_q, stale_q}, 0}, "1", true, "no root: √D and the roots unset"},
+        {{{0, 1, false}, {0, 1, false}, {{5, 2, true}, stale_q}, 1}, "2", true, "one root: the second unset"},
+        {{{64, 1, false}, {8, 1, false}, {{3, 1, false}, {1, 1, true}}, 2}, "2", true, "integers"},
+        {{{9, 4, false}, {3, 2, false}, {{0, 1, false}, {3, 2, true}}, 2}, "-1", true, "a zero root"},
+        {{{0, 1, true}, {0, 1, false}, {{0, 1, true}, stale_q}, 1}, "3", true, "zeros with a sign flag"},
+        {{{word, word - 1, false}, {word - 2, 1, false}, {{1, word, true}, {word, 1, false}}, 2},
+         "1/2",
+         true,
+         "numerators and denominators of 64 bits"},
+        {{{1, 1, false}, {1, 1, false}, {{word + 1, 3, false}, {1, 1, true}}, 2},
+         "1",
+         false,
+         "a numerator past 64 bits"},
+        {{{1, word + 1, false}, {1, 1, false}, {{1, 1, false}, {1, 1, true}}, 2},
+         "1",
+         false,
+         "D's denominator past 64 bits"},
+    };
+    for (const auto& r : frc_rows) {
+        SCOPED_TRACE(r.why);
+        quadratic::solution res;
+        quadratic::detail::store(r.s, res);
+        std::string want = "prefix", got = "prefix";
+        quadratic::append_answer(want, res, r.a, "x");
+        ASSERT_EQ(quadratic::detail::append_answer(got, r.s, r.a, "x"), r.written);
+        EXPECT_EQ(got, r.written ? want : "prefix");
     }
 }

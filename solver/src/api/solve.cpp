@@ -14,6 +14,7 @@
 #include "dec/decimal.hpp"
 #include "dec/small_working.hpp"
 #include "frc/rational.hpp"
+#include "frc/small_rational.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic {
@@ -206,9 +207,11 @@ bool holds_long(const rational& r) {
     return mpq_numref(q)->_mp_alloc > 2 || mpq_denref(q)->_mp_alloc > 2;
 }
 
-// Frc: the whole working in machine integers, or on GMP's rationals with
-// few gcds (rational.hpp).
-stop work_rational(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
+// Frc: the whole working in machine integers into `values` (`small` then
+// set, `res` untouched), or on GMP's rationals with few gcds into `res`
+// (rational.hpp).
+stop work_rational(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
+                   detail::small_q_solution& values, bool& small) {
     // A long "p/q" for a or c is read as written (machine-word values are
     // always reduced, as small_working needs). The coefficients are read
     // into values kept from the previous equation: a read sets numerator
@@ -226,18 +229,29 @@ stop work_rational(const coefficient& ca, const coefficient& cb, const coefficie
         if (detail::sign(b) != 0 && !detail::to_double(detail::multiply(b, b), v)) return stop::beyond_double;
         return stop::division_by_zero;
     }
-    if (detail::small_working(a, b, c, res)) return stop::none;
+    if (detail::small_working(a, b, c, values)) {
+        small = true;
+        return stop::none;
+    }
     res = solution{};
     if (!detail::long_working(a, b, c, res)) return stop::beyond_double;
     return stop::none;
 }
 
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                            const rational*) {
-    const stop s = work_rational(ca, cb, cc, res);
+[[gnu::noinline]] stop work_frc(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
+                                detail::small_q_solution& values, bool& small) {
+    const stop s = work_rational(ca, cb, cc, res, values, small);
     // Long coefficients are not kept for the next equation.
     for (rational* r : {&frc_scratch().a, &frc_scratch().b, &frc_scratch().c})
         if (holds_long(*r)) *r = rational{};
+    return s;
+}
+
+stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res, const rational*) {
+    detail::small_q_solution values;
+    bool small = false;
+    const stop s = work_frc(ca, cb, cc, res, values, small);
+    if (small) detail::store(values, res);
     return s;
 }
 
@@ -339,8 +353,16 @@ std::optional<error> answer_into(std::string_view a, std::string_view b, std::st
             return std::nullopt;
         }
         if (const stop s = step_by_step(ca, cb, cc, res); s != stop::none) return failure_of<decimal>(s, ca, cb, cc);
-    } else if (const stop s = work(ca, cb, cc, res, static_cast<const rational*>(nullptr)); s != stop::none) {
-        return failure_of<rational>(s, ca, cb, cc);
+    } else {
+        // The same for the working in machine integers.
+        small_q_solution values;
+        bool small = false;
+        if (const stop s = work_frc(ca, cb, cc, res, values, small); s != stop::none)
+            return failure_of<rational>(s, ca, cb, cc);
+        if (small) {
+            if (append_answer(out, values, a, var)) return std::nullopt;
+            store(values, res);
+        }
     }
     quadratic::append_answer(out, res, a, var);
     return std::nullopt;

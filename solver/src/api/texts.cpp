@@ -139,10 +139,12 @@ constexpr std::size_t longest_short_field = 64;
 constexpr std::size_t answer_room = 6 * detail::short_text_room + 5 * longest_short_field + 128;
 static_assert(detail::short_rational_room <= detail::short_text_room);
 static_assert(detail::units_text_room <= detail::short_text_room);
+static_assert(detail::wide_q_text_room <= detail::short_text_room);
 
 // The values of an answer as write_answer takes them: those of a solution
-// record, or those of the Dec working on small values (their texts are
-// always short, and a root's sign is the working's own).
+// record, or those of the workings on small values, Dec's (their texts
+// are always short) and Frc's in machine integers (short within 64 bits);
+// a root's sign is then the working's own.
 std::size_t write_value(char* out, const number& n, bool display) {
     if (const auto* d = std::get_if<decimal>(&n)) return detail::write_short_text(out, *d, display);
     return detail::write_short_text(out, std::get<rational>(n));
@@ -161,6 +163,14 @@ const detail::small& discr_of(const detail::small_solution& s) { return s.discr;
 const detail::small* sqrt_of(const detail::small_solution& s) { return s.roots > 0 ? &s.sqrt : nullptr; }
 std::size_t roots_of(const detail::small_solution& s) { return static_cast<std::size_t>(s.roots); }
 const detail::small& root_of(const detail::small_solution& s, std::size_t i) { return s.x[i]; }
+
+std::size_t write_value(char* out, const detail::wide_q& w, bool) { return detail::write_short_text(out, w); }
+int sign_of(const detail::wide_q& w) { return w.num == 0 ? 0 : w.neg ? -1 : 1; }
+
+const detail::wide_q& discr_of(const detail::small_q_solution& s) { return s.discr; }
+const detail::wide_q* sqrt_of(const detail::small_q_solution& s) { return s.roots > 0 ? &s.sqrt : nullptr; }
+std::size_t roots_of(const detail::small_q_solution& s) { return static_cast<std::size_t>(s.roots); }
+const detail::wide_q& root_of(const detail::small_q_solution& s, std::size_t i) { return s.x[i]; }
 
 char* put(char* p, std::string_view s) {
     std::memcpy(p, s.data(), s.size());
@@ -249,6 +259,14 @@ void append_answer(std::string& out, const solution& res, std::string_view a, st
 namespace detail {
 
 bool append_answer(std::string& out, const small_solution& s, std::string_view a, std::string_view var) {
+    char buf[answer_room];
+    const std::size_t length = write_answer(buf, s, a, var);
+    if (length == 0) return false;
+    out.append(buf, length);
+    return true;
+}
+
+bool append_answer(std::string& out, const small_q_solution& s, std::string_view a, std::string_view var) {
     char buf[answer_room];
     const std::size_t length = write_answer(buf, s, a, var);
     if (length == 0) return false;

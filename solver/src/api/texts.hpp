@@ -1,4 +1,4 @@
-// The console's answer written straight from the `Dec` working's small values.
+// The console's answer written straight from the values of the workings on small values.
 #ifndef QUADRATIC_API_TEXTS_HPP
 #define QUADRATIC_API_TEXTS_HPP
 
@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dec/small_working.hpp"
+#include "frc/small_rational.hpp"
 
 namespace quadratic::detail {
 
@@ -13,6 +14,10 @@ namespace quadratic::detail {
 // makes, written from the small values themselves: the same bytes. False,
 // with nothing appended, for an `a` or a variable longer than 64 bytes.
 bool append_answer(std::string& out, const small_solution& s, std::string_view a, std::string_view var);
+// The same for the values of the `Frc` working in machine integers, and
+// the record that store(s, …) makes; false also for a numerator or a
+// denominator past 64 bits.
+bool append_answer(std::string& out, const small_q_solution& s, std::string_view a, std::string_view var);
 
 }  // namespace quadratic::detail
 
