@@ -23,8 +23,9 @@ std::optional<error> solve_into(coefficient a, coefficient b, coefficient c, kin
 
 // solve_into on the texts a, b and c, then, when it solved,
 // append_answer(out, res, a, var): the same bytes and the same failure.
-// The answer of a `Dec` line worked on small values is written from those
-// values, and `res` then holds nothing of use.
+// The answer of a line that a working on small values took (`Dec`'s, or
+// `Frc`'s in machine integers) is written from those values, and `res`
+// then holds nothing of use.
 std::optional<error> answer_into(std::string_view a, std::string_view b, std::string_view c, kind func, solution& res,
                                  std::string& out, std::string_view var);
 
