@@ -263,8 +263,7 @@ std::optional<error> handle(std::string_view line, std::string& out) {
     constexpr std::size_t long_line_bytes = 1024;
     thread_local solution answers[2];
     solution& ans = answers[frac == Dec ? 0 : 1];
-    std::optional<error> failed = detail::solve_into(a, b, c, frac, ans);
-    if (!failed) append_answer(out, ans, a, variable);
+    std::optional<error> failed = detail::answer_into(a, b, c, frac, ans, out, variable);
     if (line.size() > long_line_bytes) ans = solution{};
     if (failed) return failed;
 #endif

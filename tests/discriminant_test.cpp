@@ -3,14 +3,20 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "api/solve.hpp"
+#include "api/texts.hpp"
+#include "dec/small_working.hpp"
+#include "frc/rational.hpp"
 #include "quadratic/solver.hpp"
+#include "seeded.hpp"
 
 namespace {
 
@@ -525,5 +531,231 @@ TEST(Discriminant, OneRecordLineAfterLine) {
             EXPECT_EQ(got->what_failed, failed->what_failed);
             EXPECT_STREQ(got->what(), failed->what());
         }
+    }
+}
+
+namespace {
+
+// The console's answer to one line through the library's public functions:
+// discriminant's record and append_answer, or the failure discriminant throws.
+struct answered {
+    std::string text;
+    std::optional<quadratic::error> failed;
+};
+answered public_answer(const std::string& a, const std::string& b, const std::string& c, quadratic::kind k,
+                       const std::string& var) {
+    answered r{"prefix", std::nullopt};
+    try {
+        const auto res = std::get<quadratic::solution>(quadratic::discriminant(a, b, c, k, true));
+        quadratic::append_answer(r.text, res, a, var);
+    } catch (const quadratic::error& e) {
+        r.failed = e;
+    }
+    return r;
+}
+
+void expect_same_answer(const std::string& a, const std::string& b, const std::string& c, quadratic::kind k,
+                        const std::string& var, quadratic::solution& res) {
+    const answered want = public_answer(a, b, c, k, var);
+    std::string got = "prefix";
+    const std::optional<quadratic::error> failed = quadratic::detail::answer_into(a, b, c, k, res, got, var);
+    if (want.failed) {
+        ASSERT_TRUE(failed.has_value()) << got;
+        EXPECT_EQ(failed->what_failed, want.failed->what_failed);
+        EXPECT_STREQ(failed->what(), want.failed->what());
+        EXPECT_EQ(got, "prefix") << "a failing line appends nothing";
+    } else {
+        ASSERT_FALSE(failed.has_value()) << failed->what();
+        EXPECT_EQ(got, want.text);
+    }
+}
+
+}  // namespace
+
+// The console's answer, written from the values of the working on small
+// decimals where it took the line, is the one the public functions give:
+// every text form of those values (plain, with leading zeros, exponent
+// form, coefficients past 19 digits), the signs that pick the factors,
+// the fallbacks (a long variable, lines the small working leaves) and the
+// failures, line after line into one record as the console solves them.
+TEST(Discriminant, TheAnswerFromTheWorkingIsThePublicOne) {
+    const std::string var64(64, 'v'), var65(65, 'v'), a64 = std::string(63, '0') + "2";
+    const std::string long_a = "1." + std::string(70, '0') + "1";
+    const struct {
+        std::string a, b, c;
+        quadratic::kind k;
+        std::string var;
+        const char* why;
+    } rows[] = {
+        {"1", "-5", "6", Dec, "x", "integral √D: both roots positive"},
+        {"-1", "5", "-6", Dec, "x", "a of -1 is a minus sign"},
+        {"+1", "-5", "6", Dec, "t", "a as typed"},
+        {"2", "5", "2", Dec, "x", "both roots negative"},
+        {"-1", "0", "4", Dec, "x", "a negative root first"},
+        {"3", "-7", "1", Dec, "x", "roots of 28 digits"},
+        {"1", "0", "-2", Dec, "y", "±√2 to 28 digits"},
+        {"7", "3", "-11", Dec, "x", "28 digits either sign"},
+        {"1", "1.50", "0", Dec, "x", "a zero root 0.00 beside -1.50"},
+        {"-3.0", "0.00", "0", Dec, "x", "one root -0.0: no factor's sign"},
+        {"1", "0", "0", Dec, "x", "one root 0"},
+        {"1", "2", "1", Dec, "x", "one negative root"},
+        {"1", "-4", "4", Dec, "змінна", "one positive root, a variable of two-byte letters"},
+        {"1", "1", "1", Dec, "x", "no root"},
+        {"1", "-2E+5", "1E+10", Dec, "x", "exponent forms: D = 0E+10"},
+        {"1E-7", "1", "0", Dec, "x", "a root in the exponent form"},
+        {"1", "0", "-1e14", Dec, "x", "integral √D of eight digits"},
+        {"1", "0", "-0.000000000025", Dec, "x", "√D 0.00001, six places"},
+        {"1", "0", "-5e-16", Dec, "x", "√D in the exponent form"},
+        {"0.3333333333333333333333333333", "0", "-3", Dec, "x", "a of 28 digits"},
+        {"123456789012345678901234567890123456", "1", "-1", Dec, "x", "a of 36 digits"},
+        {"1", "1234567890123456789", "1", Dec, "x", "b² of 37 digits, rounded"},
+        {"2", "12345678901234567.25", "-3", Dec, "x", "D past 19 digits"},
+        {"1", "-0.0001", "0.000000001", Dec, "x", "roots of many places"},
+        {"5", "-19.3", "-45", Dec, "x", "a typical line"},
+        {a64, "-5", "3", Dec, "x", "a of 64 bytes, as typed"},
+        {"1", "-5", "6", Dec, var64, "a variable of 64 bytes"},
+        {"1", "-5", "6", Dec, var65, "a variable of 65 bytes: the values stored, the general way"},
+        {"2", "-3", "1", Dec, var65, "the same with a 2"},
+        {long_a, "-5", "6", Dec, "x", "72 digits: step by step"},
+        {"1", "1", "1/0", Frc, "x", "a failing Frc line"},
+        {"2", "-3", "1", Frc, "x", "Frc"},
+        {"1", "-5", "6", Dec, "x", "a small line after an Frc one in the same record"},
+        {"1.5e1", "-1", "-1", Dec, "x", "scanned exponents"},
+        {"0", "1", "1", Dec, "x", "a zero 2·a: the step-by-step failure"},
+        {"0", "0", "0", Dec, "x", "0/0"},
+        {"x", "1", "1", Dec, "x", "a unreadable"},
+        {"1", "1E+999998", "0", Dec, "x", "overflow"},
+        {"1", "-2", "1", Dec, "x", "a small line after failures"},
+        {"NaN", "1", "1", Dec, "x", "NaN"},
+        {"1", "Infinity", "0", Dec, "x", "an infinite b"},
+        {"2", "-4", "-6", Frc, "x", "Frc: integral roots"},
+        {"1", "0", "-2", Frc, "x", "Frc: √D over 10^16"},
+        {"1/2", "-3/2", "1", Frc, "t", "Frc: fractions"},
+        {"-1", "0", "2", Frc, "x", "Frc: a of -1"},
+        {"1", "-4", "4", Frc, "x", "Frc: one root"},
+        {"3", "0", "0", Frc, "x", "Frc: a zero root"},
+        {"2", "0", "-8", Frc, "x", "Frc: roots ±2"},
+        {"1", "1", "1", Frc, "x", "Frc: no root"},
+        {"999999/1000003", "1", "-1", Frc, "x", "Frc: denominators past 64 bits, the general way"},
+        {"2", "-3", "1", Frc, var65, "Frc: a variable of 65 bytes"},
+        {"1", "12345678901234567890123", "1", Frc, "x", "Frc: the long working"},
+        {"1", "-5", "6", Frc, "x", "Frc: short values after long ones"},
+        {"0", "1", "1", Frc, "x", "Frc: a zero a"},
+        {"1", "1E+200", "0", Frc, "x", "Frc: D beyond the doubles"},
+    };
+    quadratic::solution res;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.a.substr(0, 20) + " " + r.b + " " + r.c + " " + r.var.substr(0, 8) + ": " + r.why);
+        expect_same_answer(r.a, r.b, r.c, r.k, r.var, res);
+    }
+    // Seeded lines of every shape the small workings take: school
+    // coefficients, decimals of up to 20 digits with exponents, zeros, and
+    // in Frc fractions p/q.
+    std::mt19937_64 rng(quadratic::seeded::seed_for(31));
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto coefficient = [&](quadratic::kind k) {
+        std::string s;
+        if (pick(0, 2) == 0) s.push_back('-');
+        if (pick(0, 9) == 0) return s.append(pick(0, 1) ? "0.00" : "0");
+        if (k == Frc && pick(0, 2) == 0)
+            return s.append(std::to_string(pick(0, 60))).append("/").append(std::to_string(pick(1, 12)));
+        const int digits = pick(0, 3) == 0 ? pick(1, 20) : pick(1, 3);
+        const int after = digits > 1 && pick(0, 1) ? pick(1, digits - 1) : 0;  // digits after a point
+        for (int i = 0; i < digits; ++i) {
+            if (after != 0 && i == digits - after) s.push_back('.');
+            s.push_back(static_cast<char>('0' + pick(i == 0 ? 1 : 0, 9)));
+        }
+        if (pick(0, 5) == 0) s.append("E").append(std::to_string(pick(-12, 12)));
+        return s;
+    };
+    static const char* const variables[] = {"x", "t", "змінна"};
+    for (std::uint64_t i = 0; i < quadratic::seeded::scaled(8000); ++i) {
+        const quadratic::kind k = pick(0, 2) == 0 ? Frc : Dec;
+        const std::string a = pick(0, 1) ? coefficient(k) : std::to_string(pick(-3, 5)), b = coefficient(k),
+                          c = coefficient(k);
+        const std::string var = variables[pick(0, 2)];
+        SCOPED_TRACE(a + " " + b + " " + c + " " + var + (k == Frc ? " -f" : ""));
+        expect_same_answer(a, b, c, k, var, res);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The answer written from a small working's values (Dec's and Frc's) is
+// the one written from those values stored in a record: every text form,
+// the factors' signs, and what a solution leaves unset (√D and the roots past `roots`, which
+// may hold anything, here another line's values) never shows.
+TEST(Discriminant, TheAnswerOfSmallValuesIsThatOfTheStoredValues) {
+    using quadratic::detail::small;
+    using quadratic::detail::u128;
+    const u128 digits36 = u128{123456789012345678u} * 1000000000000000000u + 901234567890123456u;
+    const small stale{7, -1, 1, true};
+    const struct {
+        quadratic::detail::small_solution s;
+        const char *a, *why;
+    } rows[] = {
+        {{{3, 0, 1, true}, stale, {stale, stale}, 0}, "1", "no root: √D and the roots unset"},
+        {{{0, -2, 1, false}, {0, 0, 1, false}, {{25, -1, 2, true}, stale}, 1}, "2", "one root: the second unset"},
+        {{{1, 0, 1, false}, {10, -1, 2, false}, {{30, -1, 2, false}, {20, -1, 2, false}}, 2}, "1", "1.0, 3.0, 2.0"},
+        {{{25, -4, 2, false}, {5, -1, 1, false}, {{0, -2, 1, false}, {150, -2, 3, true}}, 2}, "-1", "a zero root"},
+        {{{0, 0, 1, false}, {0, 0, 1, false}, {{0, -1, 1, true}, stale}, 1}, "-3.0", "a root -0.0"},
+        {{{digits36, -35, 36, false}, {5, -7, 1, false}, {{digits36, 5, 36, true}, {digits36, -40, 36, false}}, 2},
+         "5",
+         "36 digits, plain and in the exponent form"},
+        {{{4, 10, 1, false}, {2, 5, 1, false}, {{123, -8, 3, true}, {1, -7, 1, false}}, 2},
+         "1E-7",
+         "exponent forms, six places"},
+        {{{u128{10000000000000000000u}, -19, 20, false},
+          {10, -1, 2, false},
+          {{u128{100000000000000000u} * 1000000000000000000u, -34, 36, false}, {1, 0, 1, true}},
+          2},
+         "1",
+         "coefficients of powers of ten past 19 digits"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.why);
+        quadratic::solution res;
+        quadratic::detail::store(r.s, res);
+        std::string want = "prefix", got = "prefix";
+        quadratic::append_answer(want, res, r.a, "x");
+        ASSERT_TRUE(quadratic::detail::append_answer(got, r.s, r.a, "x"));
+        EXPECT_EQ(got, want);
+    }
+    // The same for the Frc working in machine integers, whose values are
+    // written only while they take 64 bits.
+    using quadratic::detail::wide_q;
+    const u128 word = ~std::uint64_t{0};
+    const wide_q stale_q{7, 3, true};
+    const struct {
+        quadratic::detail::small_q_solution s;
+        const char* a;
+        bool written;
+        const char* why;
+    } frc_rows[] = {
+        {{{3, 4, true}, stale_q, {stale_q, stale_q}, 0}, "1", true, "no root: √D and the roots unset"},
+        {{{0, 1, false}, {0, 1, false}, {{5, 2, true}, stale_q}, 1}, "2", true, "one root: the second unset"},
+        {{{64, 1, false}, {8, 1, false}, {{3, 1, false}, {1, 1, true}}, 2}, "2", true, "integers"},
+        {{{9, 4, false}, {3, 2, false}, {{0, 1, false}, {3, 2, true}}, 2}, "-1", true, "a zero root"},
+        {{{0, 1, true}, {0, 1, false}, {{0, 1, true}, stale_q}, 1}, "3", true, "zeros with a sign flag"},
+        {{{word, word - 1, false}, {word - 2, 1, false}, {{1, word, true}, {word, 1, false}}, 2},
+         "1/2",
+         true,
+         "numerators and denominators of 64 bits"},
+        {{{1, 1, false}, {1, 1, false}, {{word + 1, 3, false}, {1, 1, true}}, 2},
+         "1",
+         false,
+         "a numerator past 64 bits"},
+        {{{1, word + 1, false}, {1, 1, false}, {{1, 1, false}, {1, 1, true}}, 2},
+         "1",
+         false,
+         "D's denominator past 64 bits"},
+    };
+    for (const auto& r : frc_rows) {
+        SCOPED_TRACE(r.why);
+        quadratic::solution res;
+        quadratic::detail::store(r.s, res);
+        std::string want = "prefix", got = "prefix";
+        quadratic::append_answer(want, res, r.a, "x");
+        ASSERT_EQ(quadratic::detail::append_answer(got, r.s, r.a, "x"), r.written);
+        EXPECT_EQ(got, r.written ? want : "prefix");
     }
 }

@@ -2,6 +2,8 @@
 // denominators against GMP's own rational arithmetic (and MPFR for the
 // conversion to double) on random operands, small, near the 63-bit limit
 // and beyond it.
+#include "frc/small_rational.hpp"
+
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -214,11 +216,29 @@ TEST(SmallRational, WholeWorkingMatchesGmp) {
             r = mpq_class(static_cast<long>(g.rng() % 101) - 50, static_cast<unsigned long>(g.rng() % 9 + 1));
             p.canonicalize(), q.canonicalize(), r.canonicalize();
         }
-        quadratic::solution got;
-        if (!small_working(rational{p}, rational{q}, rational{r}, got)) continue;
+        small_q_solution values;
+        if (!small_working(rational{p}, rational{q}, rational{r}, values)) continue;
         ++worked;
+        quadratic::solution got;
+        store(values, got);
         const mpq_class d = q * q - (4 * p) * r;
         const std::string trace = text(p) + " " + text(q) + " " + text(r);
+        // The values' own texts, where their numerators and denominators
+        // take 64 bits, are the stored values' texts.
+        for (std::size_t k = 0; k < static_cast<std::size_t>(values.roots) + 2; ++k) {
+            const wide_q& w = k == 0 ? values.discr : k == 1 ? values.sqrt : values.x[k - 2];
+            const quadratic::number* stored = k == 0   ? &got.discr
+                                              : k == 1 ? (got.Dsqrt ? &*got.Dsqrt : nullptr)
+                                                       : &got.Xs[k - 2];
+            if (stored == nullptr) continue;
+            char buf[wide_q_text_room];
+            const bool fits = w.num <= u128{~std::uint64_t{0}} && w.den <= u128{~std::uint64_t{0}};
+            const std::size_t length = write_short_text(buf, w);
+            ASSERT_EQ(length != 0, fits) << trace;
+            if (fits) {
+                ASSERT_EQ(std::string(buf, length), quadratic::to_string(*stored)) << trace << " value " << k;
+            }
+        }
         ASSERT_EQ(text(std::get<rational>(got.discr).value), text(d)) << trace;
         std::vector<mpq_class> roots;
         if (sgn(d) > 0) {

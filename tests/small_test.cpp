@@ -250,10 +250,11 @@ TEST(SmallDecimal, ProgramContextMatchesDecNumber) {
     }
 }
 
+// The texts of a decimal and of a small value, written without decNumber,
+// against decNumber's text and that text trimmed; the nearest double.
 TEST(SmallDecimal, TextAndDoubleMatchDecNumber) {
-    generator g(23);
-    for (std::uint64_t i = 0; i < rounds / 2; ++i) {
-        const decimal a = exact(g.numeral(-60, 40));
+    const auto check = [](const std::string& text) {
+        const decimal a = exact(text);
         std::string want;
         decnumber::append_text(want, a);
         ASSERT_EQ(to_text(a), want);
@@ -265,6 +266,13 @@ TEST(SmallDecimal, TextAndDoubleMatchDecNumber) {
             if (trimmed.back() == '.') trimmed.pop_back();
         }
         ASSERT_EQ(quadratic::display(quadratic::number(a)), trimmed) << want;
+        // The same value as a small one, when it is.
+        small v{};
+        if (const numeral s = scan_numeral(text); s.form == numeral_form::finite && read_small(v, s)) {
+            char buf[units_text_room];
+            ASSERT_EQ(std::string(buf, write_small_text(buf, v, false)), want) << text;
+            ASSERT_EQ(std::string(buf, write_small_text(buf, v, true)), trimmed) << text;
+        }
         const double wd = decnumber::to_double(a), gd = to_double(a);
         if (std::isnan(wd)) {
             ASSERT_TRUE(std::isnan(gd)) << want;
@@ -272,6 +280,43 @@ TEST(SmallDecimal, TextAndDoubleMatchDecNumber) {
             ASSERT_EQ(gd, wd) << want;
             ASSERT_EQ(std::signbit(gd), std::signbit(wd)) << want;
         }
+    };
+    // Coefficients on either side of 19 digits (past it a small value's
+    // digits come in two parts, the last 18 with their zeros), the longest
+    // small ones, zeros and the edges of the plain and exponent forms.
+    for (const char* text : {"1234567890123456789",
+                             "-9999999999999999999",
+                             "10000000000000000000",
+                             "12345678901234567890E-3",
+                             "1000000000000000000000",
+                             "1000000000000000000001E-20",
+                             "100000000000000000000000000000000001E-40",
+                             "999999999999999999999999999999999999E5",
+                             "-123456789012345678901234567890123456E-35",
+                             "100000000000000000000000000000000000E-1",
+                             "1000000000000000000E-18",
+                             "1000000000000000000E-19",
+                             "0",
+                             "-0E-3",
+                             "0E+2",
+                             "-0E-7",
+                             "5E-7",
+                             "123E-8",
+                             "-123E-9",
+                             "1E-6",
+                             "10E-7",
+                             "5E+2",
+                             "-25E+1",
+                             "12500E-2",
+                             "1E+1"}) {
+        SCOPED_TRACE(text);
+        check(text);
+        if (HasFatalFailure()) return;
+    }
+    generator g(23);
+    for (std::uint64_t i = 0; i < rounds / 2; ++i) {
+        check(g.numeral(-60, 40));
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -7,11 +7,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "api/texts.hpp"
 #include "common/binary64.hpp"
 #include "common/failures.hpp"
 #include "common/reuse.hpp"
 #include "dec/decimal.hpp"
+#include "dec/small_working.hpp"
 #include "frc/rational.hpp"
+#include "frc/small_rational.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic {
@@ -122,14 +125,8 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
 // whose tables of call sites the unwinder reads quickly.
 
 // Dec: one step after another, as the working goes.
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                            const decimal*) {
-    {
-        const auto* a_text = std::get_if<std::string_view>(&ca.value);
-        const auto* b_text = std::get_if<std::string_view>(&cb.value);
-        const auto* c_text = std::get_if<std::string_view>(&cc.value);
-        if (a_text && b_text && c_text && detail::small_working(*a_text, *b_text, *c_text, res)) return stop::none;
-    }
+[[gnu::noinline]] stop step_by_step(const coefficient& ca, const coefficient& cb, const coefficient& cc,
+                                    solution& res) {
     decimal a, b, c;
     if (!try_coefficient(ca, a)) return stop::unreadable_a;
     if (!try_coefficient(cb, b)) return stop::unreadable_b;
@@ -179,6 +176,21 @@ bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
     return stop::none;
 }
 
+// Dec: on small values when a, b and c are short texts, step by step otherwise.
+stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res, const decimal*) {
+    const auto* a_text = std::get_if<std::string_view>(&ca.value);
+    const auto* b_text = std::get_if<std::string_view>(&cb.value);
+    const auto* c_text = std::get_if<std::string_view>(&cc.value);
+    if (a_text && b_text && c_text) {
+        detail::small_solution values;
+        if (detail::small_working(*a_text, *b_text, *c_text, values)) {
+            detail::store(values, res);
+            return stop::none;
+        }
+    }
+    return step_by_step(ca, cb, cc, res);
+}
+
 // The coefficients of the Frc working, kept from one equation to the next
 // so that reading them allocates nothing once they have room for a
 // machine word.
@@ -195,9 +207,11 @@ bool holds_long(const rational& r) {
     return mpq_numref(q)->_mp_alloc > 2 || mpq_denref(q)->_mp_alloc > 2;
 }
 
-// Frc: the whole working in machine integers, or on GMP's rationals with
-// few gcds (rational.hpp).
-stop work_rational(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res) {
+// Frc: the whole working in machine integers into `values` (`small` then
+// set, `res` untouched), or on GMP's rationals with few gcds into `res`
+// (rational.hpp).
+stop work_rational(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
+                   detail::small_q_solution& values, bool& small) {
     // A long "p/q" for a or c is read as written (machine-word values are
     // always reduced, as small_working needs). The coefficients are read
     // into values kept from the previous equation: a read sets numerator
@@ -215,18 +229,29 @@ stop work_rational(const coefficient& ca, const coefficient& cb, const coefficie
         if (detail::sign(b) != 0 && !detail::to_double(detail::multiply(b, b), v)) return stop::beyond_double;
         return stop::division_by_zero;
     }
-    if (detail::small_working(a, b, c, res)) return stop::none;
+    if (detail::small_working(a, b, c, values)) {
+        small = true;
+        return stop::none;
+    }
     res = solution{};
     if (!detail::long_working(a, b, c, res)) return stop::beyond_double;
     return stop::none;
 }
 
-[[gnu::noinline]] stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                            const rational*) {
-    const stop s = work_rational(ca, cb, cc, res);
+[[gnu::noinline]] stop work_frc(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
+                                detail::small_q_solution& values, bool& small) {
+    const stop s = work_rational(ca, cb, cc, res, values, small);
     // Long coefficients are not kept for the next equation.
     for (rational* r : {&frc_scratch().a, &frc_scratch().b, &frc_scratch().c})
         if (holds_long(*r)) *r = rational{};
+    return s;
+}
+
+stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res, const rational*) {
+    detail::small_q_solution values;
+    bool small = false;
+    const stop s = work_frc(ca, cb, cc, res, values, small);
+    if (small) detail::store(values, res);
     return s;
 }
 
@@ -311,6 +336,36 @@ std::optional<error> solve_into(coefficient a, coefficient b, coefficient c, kin
     if (s == stop::none) [[likely]]
         return std::nullopt;
     return failure_of<rational>(s, a, b, c);
+}
+
+std::optional<error> answer_into(std::string_view a, std::string_view b, std::string_view c, kind func, solution& res,
+                                 std::string& out, std::string_view var) {
+    const coefficient ca(a), cb(b), cc(c);
+    if (func == Dec) {
+        // The answer straight from the small working's values, which are
+        // stored only for an answer that takes the general way.
+        small_solution values;
+        if (small_working(a, b, c, values)) {
+            if (!append_answer(out, values, a, var)) {
+                store(values, res);
+                quadratic::append_answer(out, res, a, var);
+            }
+            return std::nullopt;
+        }
+        if (const stop s = step_by_step(ca, cb, cc, res); s != stop::none) return failure_of<decimal>(s, ca, cb, cc);
+    } else {
+        // The same for the working in machine integers.
+        small_q_solution values;
+        bool small = false;
+        if (const stop s = work_frc(ca, cb, cc, res, values, small); s != stop::none)
+            return failure_of<rational>(s, ca, cb, cc);
+        if (small) {
+            if (append_answer(out, values, a, var)) return std::nullopt;
+            store(values, res);
+        }
+    }
+    quadratic::append_answer(out, res, a, var);
+    return std::nullopt;
 }
 
 }  // namespace detail

@@ -3,6 +3,8 @@
 #define QUADRATIC_API_SOLVE_HPP
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "quadratic/solver.hpp"
 
@@ -18,6 +20,14 @@ namespace quadratic::detail {
 // a failing line many times its working; the console reports failures
 // from this value instead.
 std::optional<error> solve_into(coefficient a, coefficient b, coefficient c, kind func, solution& res);
+
+// solve_into on the texts a, b and c, then, when it solved,
+// append_answer(out, res, a, var): the same bytes and the same failure.
+// The answer of a line that a working on small values took (`Dec`'s, or
+// `Frc`'s in machine integers) is written from those values, and `res`
+// then holds nothing of use.
+std::optional<error> answer_into(std::string_view a, std::string_view b, std::string_view c, kind func, solution& res,
+                                 std::string& out, std::string_view var);
 
 }  // namespace quadratic::detail
 

@@ -1,5 +1,7 @@
 // Result texts: the display form, the report (append_res), the factored form (to_multipliers)
 // and the console's whole answer (append_answer).
+#include "api/texts.hpp"
+
 #include <cstring>
 #include <ostream>
 
@@ -141,11 +143,39 @@ void append_factors(std::string& out, std::string_view a, const std::vector<numb
 constexpr std::size_t longest_short_field = 64;
 constexpr std::size_t answer_room = 6 * detail::short_text_room + 5 * longest_short_field + 128;
 static_assert(detail::short_rational_room <= detail::short_text_room);
+static_assert(detail::units_text_room <= detail::short_text_room);
+static_assert(detail::wide_q_text_room <= detail::short_text_room);
 
-std::size_t write_number(char* out, const number& n, bool display) {
+// The values of an answer as write_answer takes them: those of a solution
+// record, or those of the workings on small values, Dec's (their texts
+// are always short) and Frc's in machine integers (short within 64 bits);
+// a root's sign is then the working's own.
+std::size_t write_value(char* out, const number& n, bool display) {
     if (const auto* d = std::get_if<decimal>(&n)) return detail::write_short_text(out, *d, display);
     return detail::write_short_text(out, std::get<rational>(n));
 }
+std::size_t write_value(char* out, const detail::small& s, bool display) {
+    return detail::write_small_text(out, s, display);
+}
+int sign_of(const detail::small& s) { return s.c == 0 ? 0 : s.neg ? -1 : 1; }
+
+const number& discr_of(const solution& res) { return res.discr; }
+const number* sqrt_of(const solution& res) { return res.Dsqrt ? &*res.Dsqrt : nullptr; }
+std::size_t roots_of(const solution& res) { return res.Xs.size(); }
+const number& root_of(const solution& res, std::size_t i) { return res.Xs[i]; }
+
+const detail::small& discr_of(const detail::small_solution& s) { return s.discr; }
+const detail::small* sqrt_of(const detail::small_solution& s) { return s.roots > 0 ? &s.sqrt : nullptr; }
+std::size_t roots_of(const detail::small_solution& s) { return static_cast<std::size_t>(s.roots); }
+const detail::small& root_of(const detail::small_solution& s, std::size_t i) { return s.x[i]; }
+
+std::size_t write_value(char* out, const detail::wide_q& w, bool) { return detail::write_short_text(out, w); }
+int sign_of(const detail::wide_q& w) { return w.num == 0 ? 0 : w.neg ? -1 : 1; }
+
+const detail::wide_q& discr_of(const detail::small_q_solution& s) { return s.discr; }
+const detail::wide_q* sqrt_of(const detail::small_q_solution& s) { return s.roots > 0 ? &s.sqrt : nullptr; }
+std::size_t roots_of(const detail::small_q_solution& s) { return static_cast<std::size_t>(s.roots); }
+const detail::wide_q& root_of(const detail::small_q_solution& s, std::size_t i) { return s.x[i]; }
 
 char* put(char* p, std::string_view s) {
     std::memcpy(p, s.data(), s.size());
@@ -153,28 +183,29 @@ char* put(char* p, std::string_view s) {
 }
 
 // The answer into `buf` (answer_room bytes): its length, or 0.
-std::size_t write_answer(char* buf, const solution& res, std::string_view a, std::string_view var) {
+template <class Values>
+std::size_t write_answer(char* buf, const Values& res, std::string_view a, std::string_view var) {
     if (a.size() > longest_short_field || var.size() > longest_short_field) return 0;
     char* p = put(buf, "\nD = ");
-    std::size_t n = write_number(p, res.discr, false);
+    std::size_t n = write_value(p, discr_of(res), false);
     if (n == 0) return 0;
     p = put(p + n, "\n√D = ");
-    if (res.Dsqrt) {
-        if ((n = write_number(p, *res.Dsqrt, true)) == 0) return 0;
+    if (const auto* sqrt_d = sqrt_of(res)) {
+        if ((n = write_value(p, *sqrt_d, true)) == 0) return 0;
         p += n;
     } else {
         p = put(p, "None");
     }
     *p++ = '\n';
     span shown[2];
-    const std::size_t roots = res.Xs.size();
+    const std::size_t roots = roots_of(res);
     if (roots == 0) return static_cast<std::size_t>(put(p, "Немає коренів\n") - buf);
     for (std::size_t i = 0; i < roots && i < 2; ++i) {
         p = put(p, var);
         if (roots > 1) *p++ = static_cast<char>('1' + i);
         p = put(p, " = ");
         shown[i].at = static_cast<std::size_t>(p - buf);
-        if ((n = write_number(p, res.Xs[i], true)) == 0) return 0;
+        if ((n = write_value(p, root_of(res, i), true)) == 0) return 0;
         shown[i].size = n;
         p += n;
         *p++ = '\n';
@@ -186,7 +217,7 @@ std::size_t write_answer(char* buf, const solution& res, std::string_view a, std
         p = put(p, a);
     }
     for (std::size_t i = 0; i < roots && i < 2; ++i) {
-        const int s = sign_of(res.Xs[i]);
+        const int s = sign_of(root_of(res, i));
         if (s == 0) {
             p = put(p, var);
             continue;
@@ -242,6 +273,26 @@ void append_answer(std::string& out, const solution& res, std::string_view a, st
     append_factors(out, a, res.Xs, var, shown);
     out += '\n';
 }
+
+namespace detail {
+
+bool append_answer(std::string& out, const small_solution& s, std::string_view a, std::string_view var) {
+    char buf[answer_room];
+    const std::size_t length = write_answer(buf, s, a, var);
+    if (length == 0) return false;
+    out.append(buf, length);
+    return true;
+}
+
+bool append_answer(std::string& out, const small_q_solution& s, std::string_view a, std::string_view var) {
+    char buf[answer_room];
+    const std::size_t length = write_answer(buf, s, a, var);
+    if (length == 0) return false;
+    out.append(buf, length);
+    return true;
+}
+
+}  // namespace detail
 
 void print_res(const solution& res, std::string_view var, std::ostream& out) {
     std::string text;

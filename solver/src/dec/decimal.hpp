@@ -114,14 +114,6 @@ std::size_t write_short_text(char* out, const decimal& a, bool display);
 // The double nearest to the exact value; beyond the range of doubles ±inf.
 double to_double(const decimal& a);
 
-// The whole working of one equation read from the texts a, b and c (D, √D
-// through the double's shortest text, the roots), when every value from
-// the coefficients to the roots is small (small_decimal.hpp) and no step
-// fails: `res` (empty, or a previous equation's solution whose values it
-// writes over: reuse.hpp) then holds what the step-by-step working gives.
-// False otherwise, with `res` to be written over by that working.
-bool small_working(std::string_view a, std::string_view b, std::string_view c, solution& res);
-
 }  // namespace quadratic::detail
 
 #endif  // QUADRATIC_DECIMAL_HPP

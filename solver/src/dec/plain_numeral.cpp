@@ -97,8 +97,7 @@ std::size_t write_units_text(char* buf, const digit_unit* units, std::int32_t di
                              bool negative, bool display) {
     const int n = digits;
     if (n > 64) return 0;
-    // The digits, and room to copy 64 bytes from any of them (see copy64).
-    char figures[128];
+    char figures[figures_room];
     const int count = (n + digits_per_unit - 1) / digits_per_unit;
     int at = 0;
     const int top = n - (count - 1) * digits_per_unit;  // digits in the most significant unit
@@ -108,6 +107,11 @@ std::size_t write_units_text(char* buf, const digit_unit* units, std::int32_t di
         std::memcpy(figures + at, three_digits.text + 4 * units[u], 4);  // the fourth byte is overwritten next
         at += 3;
     }
+    return write_figures_text(buf, figures, n, exponent, negative, display);
+}
+
+std::size_t write_figures_text(char* buf, const char* figures, int n, std::int64_t exponent, bool negative,
+                               bool display) {
     const std::int64_t e = exponent;
     const std::int64_t adjusted = e + n - 1;
     char* p = buf;

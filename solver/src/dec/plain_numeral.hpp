@@ -65,6 +65,14 @@ inline constexpr std::size_t units_text_room = 136;
 std::size_t write_units_text(char* out, const digit_unit* units, std::int32_t digits, std::int32_t exponent,
                              bool negative, bool display);
 
+// The same from the coefficient's n digits (1 ≤ n ≤ 64, no leading zero
+// unless n is 1) in `figures`, which has room for figures_room characters:
+// the digits are copied 64 bytes at a time, whatever follows them. The
+// exponent lies within the working's range.
+inline constexpr std::size_t figures_room = 128;
+std::size_t write_figures_text(char* out, const char* figures, int n, std::int64_t exponent, bool negative,
+                               bool display);
+
 }  // namespace quadratic::detail
 
 #endif  // QUADRATIC_PLAIN_NUMERAL_HPP

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
+
+#include "common/digits.hpp"
 
 namespace quadratic::detail {
 
@@ -282,6 +285,27 @@ bool read_short(small& r, std::string_view text) {
     if (written == after) return false;  // ".5": the scanner's
     r = {c, -after, count_digits(c), negative};
     return true;
+}
+
+std::size_t write_small_text(char* out, const small& s, bool display) {
+    char figures[figures_room];
+    if (s.digits <= 19) {
+        write_digits(figures, static_cast<std::uint64_t>(s.c));
+    } else {
+        // Past 19 digits: those above the last 18, then these in six units
+        // of three, zeros included.
+        constexpr std::uint64_t cut = 1000000000000000000ull;
+        const auto high = static_cast<std::uint64_t>(s.c / cut);
+        auto low = static_cast<std::uint64_t>(s.c - u128{high} * cut);
+        char* p = figures + write_digits(figures, high);
+        unsigned units[6];
+        for (unsigned& u : units) {
+            u = static_cast<unsigned>(low % 1000);
+            low /= 1000;
+        }
+        for (int k = 5; k >= 0; --k, p += 3) std::memcpy(p, three_digits.text + 4 * units[k], 4);
+    }
+    return write_figures_text(out, figures, s.digits, s.e, s.neg, display);
 }
 
 bool small_to_double(const small& s, double& d) {

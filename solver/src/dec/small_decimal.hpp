@@ -58,6 +58,12 @@ bool read_small(small& r, const numeral& s);
 // 7, +0.3); false for any other text, which the caller then scans.
 bool read_short(small& r, std::string_view text);
 
+// The to-scientific-string text of s, or with `display` its display form
+// (plain_numeral.hpp), written to `out`, which has room for units_text_room
+// characters: its length. The exponent lies within the working's range.
+//   1250, exponent -2, negative → "-12.50" (display: "-12.5");  5, exponent 2 → "5E+2"
+std::size_t write_small_text(char* out, const small& s, bool display);
+
 // The nearest double when the coefficient and the power of ten are both
 // exact doubles (one correctly rounded multiplication or division); false
 // otherwise.

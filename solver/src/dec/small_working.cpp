@@ -3,8 +3,11 @@
 // The working of api/solve.cpp, step for step, with every value a `small`
 // from reading to the roots: each operation is the one the step-by-step
 // working would take on these operands (small_decimal.hpp), so the values
-// are the same, without a decNumber between the steps. Only the results
-// are stored as decimals.
+// are the same, without a decNumber between the steps. The results are
+// stored as decimals only when a caller asks for them so (the console
+// writes its answer from the small values themselves).
+#include "dec/small_working.hpp"
+
 #include <cmath>
 
 #include "common/binary64.hpp"
@@ -74,10 +77,11 @@ constexpr small two{2, 0, 1, false}, four{4, 0, 1, false};
 
 }  // namespace
 
-bool small_working(std::string_view a_text, std::string_view b_text, std::string_view c_text, solution& res) {
+bool small_working(std::string_view a_text, std::string_view b_text, std::string_view c_text, small_solution& out) {
     small a, b, c;
     if (!read_value(a, a_text) || !read_value(b, b_text) || !read_value(c, c_text)) return false;
-    small b_squared, four_a, four_a_c, d;
+    small b_squared, four_a, four_a_c;
+    small& d = out.discr;
     if (!square(b_squared, b) || !multiply(four_a, four, a) || !multiply(four_a_c, four_a, c) ||
         !subtract(d, b_squared, four_a_c))
         return false;
@@ -86,27 +90,33 @@ bool small_working(std::string_view a_text, std::string_view b_text, std::string
         if (d.digits > 16 || !small_to_double(d, v)) return false;
         // √D as its shortest text reads, without the text.
         const shortest_decimal root = shortest_value(std::sqrt(v));
-        const small sqrt_d{root.c, root.e, root.digits, false};
-        small minus_b, sum, two_a, x1, difference, x2;
-        if (!minus(minus_b, b) || !add(sum, minus_b, sqrt_d) || !multiply(two_a, two, a) || !divide(x1, sum, two_a) ||
-            !subtract(difference, minus_b, sqrt_d) || !divide(x2, difference, two_a))
+        const small& sqrt_d = out.sqrt = small{root.c, root.e, root.digits, false};
+        small minus_b, sum, two_a, difference;
+        if (!minus(minus_b, b) || !add(sum, minus_b, sqrt_d) || !multiply(two_a, two, a) ||
+            !divide(out.x[0], sum, two_a) || !subtract(difference, minus_b, sqrt_d) ||
+            !divide(out.x[1], difference, two_a))
             return false;
-        store(reuse_sqrt<decimal>(res), sqrt_d);
-        store(reuse_root<decimal>(res, 0), x1);
-        store(reuse_root<decimal>(res, 1), x2);
-        keep_roots(res, 2);
+        out.roots = 2;
     } else if (d.c == 0) {
-        small minus_b, two_a, x;
-        if (!minus(minus_b, b) || !multiply(two_a, two, a) || !divide(x, minus_b, two_a)) return false;
-        store(reuse_sqrt<decimal>(res), small{0, 0, 1, false});
-        store(reuse_root<decimal>(res, 0), x);
-        keep_roots(res, 1);
+        small minus_b, two_a;
+        if (!minus(minus_b, b) || !multiply(two_a, two, a) || !divide(out.x[0], minus_b, two_a)) return false;
+        out.sqrt = small{0, 0, 1, false};
+        out.roots = 1;
+    } else {
+        out.roots = 0;
+    }
+    return true;
+}
+
+void store(const small_solution& s, solution& res) {
+    if (s.roots > 0) {
+        layout::store(reuse_sqrt<decimal>(res), s.sqrt);
+        for (int i = 0; i < s.roots; ++i) layout::store(reuse_root<decimal>(res, static_cast<std::size_t>(i)), s.x[i]);
     } else {
         res.Dsqrt.reset();
-        keep_roots(res, 0);
     }
-    store(reuse_as<decimal>(res.discr), d);
-    return true;
+    keep_roots(res, static_cast<std::size_t>(s.roots));
+    layout::store(reuse_as<decimal>(res.discr), s.discr);
 }
 
 }  // namespace detail

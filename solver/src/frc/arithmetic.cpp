@@ -46,7 +46,7 @@ rational divide(const rational& a, const rational& b) {
 rational minus(const rational& a) { return rational{-a.value}; }
 int sign(const rational& a) noexcept { return sgn(a.value); }
 
-bool small_working(const rational& a, const rational& b, const rational& c, solution& res) {
+bool small_working(const rational& a, const rational& b, const rational& c, small_q_solution& out) {
     small_q x, y, z;
     if (!load(a, x) || !load(b, y) || !load(c, z) || x.num == 0) return false;
     // D = b·b − (4·a)·c, each step exact; any value past 63 bits hands
@@ -76,26 +76,35 @@ bool small_working(const rational& a, const rational& b, const rational& c, solu
         const int k = -root.e;
         const std::uint64_t g = gcd_pow10(root.c, k);
         const small_q s{root.c / g, pow10_u64[k] / g, false};
-        set_into(reuse_sqrt<rational>(res), {s.num, s.den, false});
+        out.sqrt = {s.num, s.den, false};
         small_q sum, difference;
         if (!narrow(sum_of(minus_b, s), sum)) return false;
         small_q s_neg = s;
         s_neg.neg = !s.neg && s.num != 0;
         if (!narrow(sum_of(minus_b, s_neg), difference)) return false;
-        set_into(reuse_root<rational>(res, 0), product_of(sum, inverse_two_a, sum.neg != inverse_two_a.neg));
-        set_into(reuse_root<rational>(res, 1),
-                 product_of(difference, inverse_two_a, difference.neg != inverse_two_a.neg));
-        keep_roots(res, 2);
+        out.x[0] = product_of(sum, inverse_two_a, sum.neg != inverse_two_a.neg);
+        out.x[1] = product_of(difference, inverse_two_a, difference.neg != inverse_two_a.neg);
+        out.roots = 2;
     } else if (d.num == 0) {
-        set_into(reuse_sqrt<rational>(res), {0, 1, false});
-        set_into(reuse_root<rational>(res, 0), product_of(minus_b, inverse_two_a, minus_b.neg != inverse_two_a.neg));
-        keep_roots(res, 1);
+        out.sqrt = {0, 1, false};
+        out.x[0] = product_of(minus_b, inverse_two_a, minus_b.neg != inverse_two_a.neg);
+        out.roots = 1;
+    } else {
+        out.roots = 0;
+    }
+    out.discr = {d.num, d.den, d.neg};
+    return true;
+}
+
+void store(const small_q_solution& s, solution& res) {
+    if (s.roots > 0) {
+        set_into(reuse_sqrt<rational>(res), s.sqrt);
+        for (int i = 0; i < s.roots; ++i) set_into(reuse_root<rational>(res, static_cast<std::size_t>(i)), s.x[i]);
     } else {
         res.Dsqrt.reset();
-        keep_roots(res, 0);
     }
-    set_into(reuse_as<rational>(res.discr), {d.num, d.den, d.neg});
-    return true;
+    keep_roots(res, static_cast<std::size_t>(s.roots));
+    set_into(reuse_as<rational>(res.discr), s.discr);
 }
 
 }  // namespace quadratic::detail

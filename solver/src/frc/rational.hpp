@@ -60,11 +60,14 @@ int sign(const rational& a) noexcept;
 
 // The whole working of one equation (D, √D, the roots) in machine
 // integers, when a, b, c and every value on the way have numerators and
-// denominators below 2^63 and a is not zero; `res` (empty, or a previous
-// equation's solution whose values it writes over: reuse.hpp) then
-// holds what the generic working would give, the same values GMP would
-// compute. False when some value is larger: `res` is then to be dropped.
-bool small_working(const rational& a, const rational& b, const rational& c, solution& res);
+// denominators below 2^63 and a is not zero: `out` (small_rational.hpp)
+// then holds what the generic working would give, the same values GMP
+// would compute. False when some value is larger.
+struct small_q_solution;
+bool small_working(const rational& a, const rational& b, const rational& c, small_q_solution& out);
+// The values stored into `res` (empty, or a previous equation's solution
+// whose values it writes over: reuse.hpp).
+void store(const small_q_solution& s, solution& res);
 
 // The whole working of one equation for any values, a not zero, with few
 // gcds of long numbers: a and c may come as written (try_read_rational's

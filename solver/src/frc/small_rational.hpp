@@ -101,6 +101,33 @@ struct wide_q {
     bool neg;
 };
 
+// D, √D and the roots of one equation in machine integers: `roots` is 2
+// for D > 0, 1 for D = 0 (√D then 0) and 0 for D < 0 (no √D); the roots
+// past `roots`, and √D without a root, mean nothing.
+struct small_q_solution {
+    wide_q discr, sqrt;
+    wide_q x[2];
+    int roots;
+};
+
+// The text of w, as that of the rational set_into makes ("-3/2", "0",
+// "7"), written to `out`, which has room for wide_q_text_room characters:
+// its length, or 0 (nothing written) when the numerator or the
+// denominator takes more than 64 bits.
+inline constexpr std::size_t wide_q_text_room = 1 + 20 + 1 + 20 + 1;  // and the byte past the digits
+inline std::size_t write_short_text(char* out, const wide_q& w) {
+    constexpr std::uint64_t word = ~std::uint64_t{0};
+    if (w.num > u128{word} || w.den > u128{word}) return 0;
+    char* p = out;
+    if (w.neg && w.num != 0) *p++ = '-';
+    p += write_digits(p, static_cast<std::uint64_t>(w.num));
+    if (w.num != 0 && w.den != 1) {
+        *p++ = '/';
+        p += write_digits(p, static_cast<std::uint64_t>(w.den));
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
 // Stores w into r.
 inline void set_into(rational& r, const wide_q& w) {
     mpq_ptr q = r.value.get_mpq_t();
