@@ -132,6 +132,30 @@ TEST(Discriminant, WorkingAsTheFormulaGivesIt) {
     }
 }
 
+// √D is the square root rounded once to the nearest double. These D are
+// ones whose root, taken in x87's extended format (32-bit x86) and rounded
+// again to a double, lands on the neighbouring double instead.
+TEST(Discriminant, SquareRootIsRoundedOnceToTheNearestDouble) {
+    const struct {
+        const char *d, *sqrt_d;
+    } rows[] = {
+        {"43121423665", "207656.98559162414"},   // extended-then-double: …416
+        {"25957650384", "161113.78086309068"},   // …065
+        {"74743165052", "273391.96230321034"},   // …04
+        {"1617321.1212", "1271.739407740438"},   // …4379
+        {"96493084461", "310633.36018689297"},   // …3
+        {"8605090.3403", "2933.4434271517835"},  // …783
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.d);
+        const std::string minus_d = std::string("-") + r.d;
+        const solved dec = solve("0.25", "0", minus_d.c_str(), Dec);
+        EXPECT_EQ(dec.dsqrt, r.sqrt_d);
+        const solved frc = solve("1/4", "0", minus_d.c_str(), Frc);
+        EXPECT_EQ(frc.dsqrt, quadratic::to_string(quadratic::read_number(r.sqrt_d, Frc)));
+    }
+}
+
 TEST(Discriminant, RationalRootsAreHalvesOfTheDoublesText) {
     // sqrt(8) = 2.8284271247461903 as a double's shortest text.
     const solved s = solve("1", "0", "-2", Frc);
