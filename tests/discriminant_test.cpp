@@ -735,15 +735,18 @@ TEST(Discriminant, TheAnswerOfSmallValuesIsThatOfTheStoredValues) {
          "1",
          "coefficients of powers of ten past 19 digits"},
     };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.why);
+    // The answer written from the values is that of the record they are
+    // stored into, or (not `written`) nothing at all.
+    const auto check = [](const auto& values, const char* a, bool written, const char* why) {
+        SCOPED_TRACE(why);
         quadratic::solution res;
-        quadratic::detail::store(r.s, res);
+        quadratic::detail::store(values, res);
         std::string want = "prefix", got = "prefix";
-        quadratic::append_answer(want, res, r.a, "x");
-        ASSERT_TRUE(quadratic::detail::append_answer(got, r.s, r.a, "x"));
-        EXPECT_EQ(got, want);
-    }
+        quadratic::append_answer(want, res, a, "x");
+        ASSERT_EQ(quadratic::detail::append_answer(got, values, a, "x"), written);
+        EXPECT_EQ(got, written ? want : "prefix");
+    };
+    for (const auto& r : rows) check(r.s, r.a, true, r.why);
     // The same for the Frc working in machine integers, whose values are
     // written only while they take 64 bits.
     using quadratic::detail::wide_q;
@@ -773,13 +776,5 @@ TEST(Discriminant, TheAnswerOfSmallValuesIsThatOfTheStoredValues) {
          false,
          "D's denominator past 64 bits"},
     };
-    for (const auto& r : frc_rows) {
-        SCOPED_TRACE(r.why);
-        quadratic::solution res;
-        quadratic::detail::store(r.s, res);
-        std::string want = "prefix", got = "prefix";
-        quadratic::append_answer(want, res, r.a, "x");
-        ASSERT_EQ(quadratic::detail::append_answer(got, r.s, r.a, "x"), r.written);
-        EXPECT_EQ(got, r.written ? want : "prefix");
-    }
+    for (const auto& r : frc_rows) check(r.s, r.a, r.written, r.why);
 }

@@ -234,6 +234,17 @@ std::size_t write_answer(char* buf, const Values& res, std::string_view a, std::
     return static_cast<std::size_t>(p - buf);
 }
 
+// The answer written at once and appended: false, with nothing appended,
+// when write_answer declines.
+template <class Values>
+bool append_at_once(std::string& out, const Values& res, std::string_view a, std::string_view var) {
+    char buf[answer_room];
+    const std::size_t length = write_answer(buf, res, a, var);
+    if (length == 0) return false;
+    out.append(buf, length);
+    return true;
+}
+
 // Room for the report, and with `a` for the factored form after it, so
 // that `out` grows once: the texts of long values are megabytes, and a
 // string that doubles holds its old block beside one twice its size.
@@ -257,13 +268,7 @@ void append_res(std::string& out, const solution& res, std::string_view var) {
 }
 
 void append_answer(std::string& out, const solution& res, std::string_view a, std::string_view var) {
-    if (res.Xs.size() <= 2) {
-        char buf[answer_room];
-        if (const std::size_t length = write_answer(buf, res, a, var)) {
-            out.append(buf, length);
-            return;
-        }
-    }
+    if (res.Xs.size() <= 2 && append_at_once(out, res, a, var)) return;
     // The room first: the factored form copies from `out` itself.
     out.reserve(out.size() + room_for(res, var, &a));
     span shown[2];
@@ -277,19 +282,11 @@ void append_answer(std::string& out, const solution& res, std::string_view a, st
 namespace detail {
 
 bool append_answer(std::string& out, const small_solution& s, std::string_view a, std::string_view var) {
-    char buf[answer_room];
-    const std::size_t length = write_answer(buf, s, a, var);
-    if (length == 0) return false;
-    out.append(buf, length);
-    return true;
+    return append_at_once(out, s, a, var);
 }
 
 bool append_answer(std::string& out, const small_q_solution& s, std::string_view a, std::string_view var) {
-    char buf[answer_room];
-    const std::size_t length = write_answer(buf, s, a, var);
-    if (length == 0) return false;
-    out.append(buf, length);
-    return true;
+    return append_at_once(out, s, a, var);
 }
 
 }  // namespace detail
