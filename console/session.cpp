@@ -290,18 +290,6 @@ std::size_t separator_at(std::string_view rest) noexcept { return rest.empty() ?
 std::size_t valid_utf8_prefix(std::string_view text) noexcept {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    constexpr std::uint64_t high_bits = 0x8080808080808080u;
-    // A line of 8 to 64 bytes, as most are, in words of eight bytes, the
-    // last one ending at the line's end: when all of it is ASCII, it is valid.
-    if (n >= 8 && n <= 64) {
-        std::uint64_t any = 0, w;
-        for (std::size_t at = 0; at + 8 <= n; at += 8) {
-            std::memcpy(&w, s + at, 8);
-            any |= w;
-        }
-        std::memcpy(&w, s + n - 8, 8);
-        if (((any | w) & high_bits) == 0) return n;
-    }
     std::size_t i = 0;
     while (i < n) {
         // Runs of ASCII, eight bytes at a time.

@@ -53,6 +53,13 @@ inline std::size_t write_top_digits(char* out, unsigned v) {
     return count;
 }
 
+// Writes the 18 digits of v < 10^18, leading zeros included, in six moves
+// of three. Writes one byte past them.
+inline void write_18_digits(char* out, std::uint64_t v) {
+    // Most significant first: each move's fourth byte is the next one's first.
+    for (int k = 0; k < 6; ++k) std::memcpy(out + 3 * k, three_digits.text + 4 * (v / pow10_u64[15 - 3 * k] % 1000), 4);
+}
+
 // Writes the decimal digits of v without leading zeros (0 is "0"): their
 // number, at most 20. Writes one byte past them: `out` has room for 21.
 inline std::size_t write_digits(char* out, std::uint64_t v) {

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstring>
 
 #include "common/digits.hpp"
 
@@ -292,18 +291,11 @@ std::size_t write_small_text(char* out, const small& s, bool display) {
     if (s.digits <= 19) {
         write_digits(figures, static_cast<std::uint64_t>(s.c));
     } else {
-        // Past 19 digits: those above the last 18, then these in six units
-        // of three, zeros included.
-        constexpr std::uint64_t cut = 1000000000000000000ull;
+        // Past 19 digits: those above the last 18, then these, zeros included.
+        constexpr std::uint64_t cut = pow10_u64[18];
         const auto high = static_cast<std::uint64_t>(s.c / cut);
-        auto low = static_cast<std::uint64_t>(s.c - u128{high} * cut);
-        char* p = figures + write_digits(figures, high);
-        unsigned units[6];
-        for (unsigned& u : units) {
-            u = static_cast<unsigned>(low % 1000);
-            low /= 1000;
-        }
-        for (int k = 5; k >= 0; --k, p += 3) std::memcpy(p, three_digits.text + 4 * units[k], 4);
+        const auto low = static_cast<std::uint64_t>(s.c - u128{high} * cut);
+        write_18_digits(figures + write_digits(figures, high), low);
     }
     return write_figures_text(out, figures, s.digits, s.e, s.neg, display);
 }
