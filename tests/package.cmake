@@ -121,3 +121,25 @@ add_executable(readme_examples ${package_work}/readme/examples.cpp)
 target_link_libraries(readme_examples PRIVATE quadratic::solver quadratic_warnings)
 add_test(NAME package.readme COMMAND bash -c "\"$0\" >\"$1.out\" && diff -u \"$1\" \"$1.out\""
   $<TARGET_FILE:readme_examples> ${package_work}/readme/expected.txt)
+
+# The public types as callers compiled against the header see them: the
+# enumerators' values and each type's layout against the description stored
+# in solver/abi/ (abi_types.sh), in every build, the package build's too.
+# The header's list of types and enumerators is read afresh for each build.
+set(abi_types_work ${package_work}/abi_types)
+set(quadratic_header ${PROJECT_SOURCE_DIR}/solver/include/quadratic/solver.hpp)
+add_custom_command(OUTPUT ${abi_types_work}/abi_types.inc
+  COMMAND bash ${package_tests}/abi_types.sh list ${quadratic_header} ${abi_types_work}/abi_types.inc
+  DEPENDS ${quadratic_header} ${package_tests}/abi_types.sh)
+add_executable(abi_types ${package_tests}/abi_types.cpp ${abi_types_work}/abi_types.inc)
+target_include_directories(abi_types PRIVATE ${abi_types_work})
+target_link_libraries(abi_types PRIVATE quadratic::solver quadratic_warnings)
+add_test(NAME package.abi.types COMMAND bash ${package_tests}/abi_types.sh $<TARGET_FILE:abi_types>
+  $<TARGET_FILE:quadratic::solver> ${PROJECT_SOURCE_DIR}/solver/abi)
+set_tests_properties(package.abi.types PROPERTIES SKIP_RETURN_CODE 77
+  ENVIRONMENT "QUADRATIC_EMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}")
+# The JavaScript module's names of the failure kinds, by their numbers.
+if(EXISTS ${PROJECT_SOURCE_DIR}/web/package/index.mjs)
+  add_test(NAME package.abi.module_failures COMMAND bash ${package_tests}/abi_types.sh module ${quadratic_header}
+    ${PROJECT_SOURCE_DIR}/web/package/index.mjs)
+endif()
