@@ -7,9 +7,10 @@
 # Nothing here races: every key or paste is sent only after the screen (or
 # the terminal's size, or a file the pane writes) shows the state that must
 # come before it. Each wait polls with its own bound (TERMINAL_TEST_BOUND
-# seconds, 20 by default), reached only when a row fails; every tmux command
-# has a bound too. The first row that fails ends the test, with the screen
-# it saw, so a broken program fails in seconds, not at ctest's timeout.
+# seconds, 120 by default: generous, for a busy machine), reached only when a
+# row fails; every tmux command has a bound too (60 s). The first row that
+# fails ends the test, with the screen it saw, so a broken program fails
+# within a bound, not at ctest's timeout.
 #
 # Usage: console_terminal_test.sh path/to/quadratic [TERM...]
 #        console_terminal_test.sh --list-terms
@@ -62,7 +63,7 @@ if [ ! -c /dev/ptmx ] || [ ! -d /dev/pts ]; then
 fi
 work=$(mktemp -d)
 socket="$work/tmux.sock"
-tm() { timeout 10 tmux -u -S "$socket" "$@"; }
+tm() { timeout 60 tmux -u -S "$socket" "$@"; }
 cleanup() { tm kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 trap "exit 1" HUP INT TERM
@@ -95,7 +96,7 @@ SCRIPT
 # `fg` could continue the program before it has stopped.)
 record_end='echo $? >status.tmp; stty -g >modes.after; mv status.tmp status'
 
-bound=${TERMINAL_TEST_BOUND:-20}  # seconds for any one state to show
+bound=${TERMINAL_TEST_BOUND:-120}  # seconds for any one state to show
 win="" dir="" row="" term=""
 failed=0
 

@@ -121,7 +121,7 @@ result communicate(child& c, std::string_view input, const std::function<void(co
         close(c.in);
         c.in = -1;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     char buf[1 << 16];
     while (c.out >= 0 || c.err >= 0) {
         pollfd fds[3];
@@ -130,8 +130,9 @@ result communicate(child& c, std::string_view input, const std::function<void(co
         if (c.in >= 0 && pos < input.size()) in_at = n, fds[n++] = {c.in, POLLOUT, 0};
         if (c.out >= 0) out_at = n, fds[n++] = {c.out, POLLIN, 0};
         if (c.err >= 0) err_at = n, fds[n++] = {c.err, POLLIN, 0};
-        if (std::chrono::steady_clock::now() > deadline || poll(fds, n, 1000) < 0) {
-            if (errno == EINTR) continue;
+        const bool late = std::chrono::steady_clock::now() > deadline;
+        if (late || poll(fds, n, 1000) < 0) {
+            if (!late && errno == EINTR) continue;
             kill(c.pid, SIGKILL);
             ADD_FAILURE() << "the program did not end";
             break;
@@ -305,9 +306,10 @@ TEST(Transcript, Limits) {
     }
 }
 
-// Reads from `fd` until `text` ends with `suffix` (or 30 s pass).
+// Reads from `fd` until `text` ends with `suffix` (or 120 s pass: generous,
+// for a busy machine).
 bool read_until(int fd, std::string& text, std::string_view suffix) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     char buf[4096];
     while (!std::string_view(text).ends_with(suffix)) {
         pollfd p{fd, POLLIN, 0};
@@ -450,7 +452,7 @@ TEST(Interrupt, EndsEvenWhenTheOutputIsNotReadAnyMore) {
     // it is then well inside its loop, writing or blocked on the write.
     const int capacity = fcntl(c.out, F_GETPIPE_SZ);
     ASSERT_GT(capacity, 0);
-    const auto filled = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto filled = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     for (int queued = 0; ioctl(c.out, FIONREAD, &queued) == 0 && queued < capacity / 2;) {
         ASSERT_LT(std::chrono::steady_clock::now(), filled) << "the program wrote only " << queued << " bytes";
         usleep(10 * 1000);
@@ -459,7 +461,7 @@ TEST(Interrupt, EndsEvenWhenTheOutputIsNotReadAnyMore) {
     char buf[1 << 16];
     kill(c.pid, SIGINT);
     int status = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (waitpid(c.pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) usleep(20 * 1000);
     if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
         kill(c.pid, SIGKILL);

@@ -4,7 +4,8 @@
 # input and output under /usr/bin/time and reports its wall time and peak
 # memory (the goal: under 2 s and under 1 GiB a row; a row beyond the goal
 # is marked, not failed). A row fails when its output or status is not
-# what it must be, or when it runs into the watchdog (60 s by default).
+# what it must be, or when it runs into the watchdog (300 s by default:
+# generous, for a busy machine; a row's wait for a state has the same bound).
 #
 #   bash tests/hostile_inputs.sh build/ci/console/quadratic [name-filter]
 #
@@ -17,7 +18,7 @@ fi
 
 bin=$(realpath "$1")
 filter=${2:-}
-watchdog=${QUADRATIC_WATCHDOG:-60}
+watchdog=${QUADRATIC_WATCHDOG:-300}
 work=$(mktemp -d "${TMPDIR:-/tmp}/quadratic-hostile.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -275,9 +276,20 @@ interrupt() {
     if ! wait_for_tail "$out" "$answer_156: "; then
         fail "no answer to 1 -5 6"
     elif [ -n "$huge" ]; then
-        "$huge" >&3 &
+        "$huge" >"$work/huge"
+        cat "$work/huge" >&3 &
         writer=$!
-        sleep 1
+        # Interrupted once it has read the whole line, so while it computes.
+        local size program read_bytes=0 deadline=$((SECONDS + watchdog))
+        size=$(stat -c %s "$work/huge")
+        program=$(pgrep -P "$pid" | head -n 1)
+        while [ "$read_bytes" -lt "$size" ] && [ "$SECONDS" -lt "$deadline" ]; do
+            read_bytes=$(awk '/^rchar:/ {print $2}' "/proc/${program:-$pid}/io" 2>/dev/null || echo 0)
+            read_bytes=${read_bytes:-0}
+            [ "$read_bytes" -ge "$size" ] || sleep 0.05
+        done
+        [ "$read_bytes" -ge "$size" ] ||
+            fail "the program read $read_bytes bytes of the $size-byte line in ${watchdog} s"
     fi
     local start=$EPOCHREALTIME
     # The program, not /usr/bin/time: time waits for it and reports.

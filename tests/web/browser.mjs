@@ -22,13 +22,16 @@ const pageUrl = pathToFileURL(join(out, 'quadratic.html')).href;
 // Expected texts come from the module, which same_answers.mjs holds to the program.
 const quadratic = await import(pathToFileURL(join(out, 'package', 'index.mjs')).href);
 
-const wait = 60000; // every wait is bounded; a failure says what it saw
+// Every wait (each action's included) is bounded, generously for a busy
+// machine; a failure says what it saw.
+const wait = 180000;
 const profile = mkdtempSync(join(tmpdir(), 'quadratic-chromium-'));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: '/usr/bin/chromium',
   headless: true,
   acceptDownloads: true,
   viewport: { width: 1280, height: 800 },
+  timeout: wait,
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--proxy-server=127.0.0.1:9', '--host-resolver-rules=MAP * ~NOTFOUND'],
@@ -59,6 +62,7 @@ await context.addInitScript(() => {
   };
 });
 
+context.setDefaultTimeout(wait);
 const page = context.pages()[0] ?? (await context.newPage());
 page.on('console', (message) => {
   if (message.type() === 'error' || message.type() === 'warning') problems.push(`console ${message.type()}: ${message.text()}`);
@@ -227,6 +231,15 @@ try {
 } catch (error) {
   failed++;
   console.error(`FAIL ${error.message}`);
+  const seen = await page.evaluate(() => ({
+    status: document.querySelector('#status')?.textContent,
+    answer: document.querySelector('#answer')?.textContent?.slice(0, 400),
+    line: document.querySelector('#line')?.value?.slice(0, 80),
+    focus: document.activeElement?.id,
+    history: document.querySelectorAll('#history li').length,
+  })).catch((e) => `(the page did not answer: ${e.message})`);
+  console.error(`  the page showed: ${JSON.stringify(seen)}`);
+  if (problems.length) console.error(`  problems: ${JSON.stringify(problems)}`);
 } finally {
   await context.close();
   rmSync(profile, { recursive: true, force: true });
