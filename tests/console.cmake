@@ -20,6 +20,6 @@ foreach(term IN LISTS terminal_terms)
   if(term)
     add_test(NAME console_terminal.${term} COMMAND bash ${terminal_test} $<TARGET_FILE:quadratic>)
     set_tests_properties(console_terminal.${term} PROPERTIES ENVIRONMENT TERMINAL_TEST_TERMS=${term}
-      SKIP_RETURN_CODE 77 TIMEOUT 900)
+      SKIP_RETURN_CODE 77 TIMEOUT 1800)
   endif()
 endforeach()

@@ -93,13 +93,14 @@ if(NOT QUADRATIC_SANITIZE)
       ${deb_work} ${PROJECT_SOURCE_DIR} $<TARGET_FILE:quadratic>)
     set_tests_properties(package.deb.contents PROPERTIES FIXTURES_REQUIRED deb)
     # The packages built from the source package in a clean buildd chroot
-    # with exactly Build-Depends, with nocheck and with the tests on, and
-    # the i386 build of the library's tests. It takes about seven minutes on
-    # two cores, so a build has it only when asked for (scripts/test asks).
-    option(QUADRATIC_CHROOT_TEST "The package build in a clean buildd chroot (root, mmdebstrap, ~7 min)" OFF)
+    # with exactly Build-Depends, as an unprivileged user without network,
+    # with nocheck and with the tests on, and the i386 build of the
+    # library's tests. It takes about half an hour on two busy cores, so a
+    # build has it only when asked for (scripts/test asks).
+    option(QUADRATIC_CHROOT_TEST "The package build in a clean buildd chroot (root, mmdebstrap, ~30 min)" OFF)
     if(QUADRATIC_CHROOT_TEST)
       add_test(NAME package.deb.chroot COMMAND bash ${package_tests}/deb_chroot.sh ${package_work}/deb-chroot ${deb_work})
-      set_tests_properties(package.deb.chroot PROPERTIES FIXTURES_REQUIRED deb PROCESSORS 2 TIMEOUT 2400
+      set_tests_properties(package.deb.chroot PROPERTIES FIXTURES_REQUIRED deb PROCESSORS 2 TIMEOUT 4800
         SKIP_RETURN_CODE 77)
     endif()
     # The upstream tarball alone, without debian/.

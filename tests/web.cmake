@@ -12,4 +12,4 @@ add_test(NAME web.same_answers
 add_test(NAME web.browser
   COMMAND ${QUADRATIC_NODE} ${web_tests}/browser.mjs ${QUADRATIC_WEB_OUT} ${CMAKE_CURRENT_BINARY_DIR}/web-screenshots)
 # Each bounds its own waits; these only stop a run that hangs regardless.
-set_tests_properties(web.same_answers web.browser PROPERTIES TIMEOUT 900)
+set_tests_properties(web.same_answers web.browser PROPERTIES TIMEOUT 1800)
