@@ -270,16 +270,11 @@ std::optional<error> handle(std::string_view line, std::string& out) {
     return std::nullopt;
 }
 
-// A failure's description as one line: never empty, never broken.
+// A failure's description as one line. Descriptions hold no line break:
+// every piece of input in them is quoted (quote), control characters
+// escaped.
 void append_description(std::string& out, std::string_view description) {
-    if (description.empty()) description = "Не вдалося обробити цей рядок";
-    const std::size_t at = out.size();
     out.append(description);
-    const auto holds = [&](char c) { return std::memchr(description.data(), c, description.size()) != nullptr; };
-    if (holds('\n') || holds('\r')) {
-        for (std::size_t i = at; i < out.size(); ++i)
-            if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
-    }
     out += '\n';
 }
 
