@@ -216,8 +216,97 @@ fields split(std::string_view line) {
     return f;
 }
 
+// ---- The working step by step (--steps) ----
+
+bool steps_shown = false;
+
+// A number as an operand: in parentheses when it is negative.
+std::string operand(const std::string& text) { return !text.empty() && text[0] == '-' ? "(" + text + ")" : text; }
+
+// One step as a line of plain text: what it computes, from which values,
+// and its result (or that it failed).
+void append_step(std::string& out, const step& st, std::string_view var) {
+    const auto& o = st.operands;
+    const auto at = [&](std::size_t i) { return i < o.size() ? o[i] : std::string(); };
+    std::string line;
+    switch (st.what) {
+        case step_kind::read_a:
+        case step_kind::read_b:
+        case step_kind::read_c:
+            line = st.what == step_kind::read_a ? "a" : st.what == step_kind::read_b ? "b" : "c";
+            break;
+        case step_kind::b_squared:
+            line = "b² = " + operand(at(0)) + "²";
+            break;
+        case step_kind::four_a:
+            line = "4·a = 4·" + operand(at(1));
+            break;
+        case step_kind::four_a_c:
+            line = "(4·a)·c = " + operand(at(0)) + "·" + operand(at(1));
+            break;
+        case step_kind::discriminant:
+            line = "D = b² - (4·a)·c = " + at(0) + " - " + operand(at(1));
+            break;
+        case step_kind::compare:
+            if (!st.result.empty()) {
+                out += "  D " + st.result + "\n";
+                return;
+            }
+            line = "D порівняно з 0";
+            break;
+        case step_kind::to_double:
+            line = "D як число double";
+            break;
+        case step_kind::square_root:
+            line = "√ цього числа в double";
+            break;
+        case step_kind::read_root:
+        case step_kind::zero_root:
+            line = "√D";
+            break;
+        case step_kind::minus_b:
+            line = "-b";
+            break;
+        case step_kind::sum:
+            line = "-b + √D = " + at(0) + " + " + operand(at(1));
+            break;
+        case step_kind::two_a:
+            line = "2·a = 2·" + operand(at(1));
+            break;
+        case step_kind::root1:
+            line = std::string(var) + "1 = (-b + √D) / (2·a) = " + at(0) + " / " + operand(at(1));
+            break;
+        case step_kind::difference:
+            line = "-b - √D = " + at(0) + " - " + operand(at(1));
+            break;
+        case step_kind::root2:
+            line = std::string(var) + "2 = (-b - √D) / (2·a) = " + at(0) + " / " + operand(at(1));
+            break;
+        case step_kind::root:
+            line = std::string(var) + " = -b / (2·a) = " + at(0) + " / " + operand(at(1));
+            break;
+    }
+    out += "  ";
+    out += line;
+    if (st.result.empty()) {
+        out += " — крок не вдався\n";
+        return;
+    }
+    out += " = ";
+    out += st.result;
+    if (st.rounded) out += " (округлено до 28 значущих цифр)";
+    out += '\n';
+}
+
+void append_steps(std::string& out, const working& w, std::string_view var) {
+    out += "\nХід розв'язання:\n";
+    for (const step& st : w.steps) append_step(out, st, var);
+}
+
 // Appends the line's answer, or gives back the failure to report instead.
-std::optional<error> handle(std::string_view line, std::string& out) {
+// `kept`: where the answer starts, past the steps written before it,
+// which a failure keeps.
+std::optional<error> handle(std::string_view line, std::string& out, std::size_t& kept) {
     if (line.size() > max_line_bytes) {
         append_line_too_long(out);
         return std::nullopt;
@@ -245,6 +334,10 @@ std::optional<error> handle(std::string_view line, std::string& out) {
         variable = opt1;
     }
     if (f.slash) frac = Frc;
+    if (steps_shown) {
+        append_steps(out, steps_of(a, b, c, frac), variable);
+        kept = out.size();
+    }
 
 #ifdef QUADRATIC_CONSOLE_PUBLIC_API
     // Linked with the shared library, which exports the public API alone:
@@ -313,10 +406,12 @@ void append_line_too_long(std::string& out) {
     out += " байтів), тож його пропущено\n";
 }
 
+void show_steps(bool on) noexcept { steps_shown = on; }
+
 void handle_line(std::string_view line, std::string& out) {
-    const std::size_t start = out.size();
+    std::size_t start = out.size();
     try {
-        if (const std::optional<error> failed = handle(line, out)) {
+        if (const std::optional<error> failed = handle(line, out, start)) {
             out.resize(start);
             append_description(out, failed->what());
         }
