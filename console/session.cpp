@@ -20,9 +20,13 @@ namespace {
 
 // Byte classes for splitting: 1 a one-byte separator, 2 the lead byte of a
 // possible multi-byte separator, 0 anything else.
+// The one-byte separators: blank, tab, line feed, vertical tab, form feed,
+// carriage return. (The multi-byte ones: multibyte_separator.)
+constexpr std::string_view ascii_separators = " \t\n\v\f\r";
+
 constexpr std::array<unsigned char, 256> byte_class = [] {
     std::array<unsigned char, 256> t{};
-    for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) t[c] = 1;
+    for (char c : ascii_separators) t[static_cast<unsigned char>(c)] = 1;
     for (unsigned c : {0xC2u, 0xE1u, 0xE2u, 0xE3u}) t[c] = 2;
     return t;
 }();
@@ -119,6 +123,15 @@ constexpr std::uint64_t separator_bytes(std::uint64_t w) {
     const std::uint64_t past_return = (w + (0x80 - 0x0E) * each_byte) & high_bits;
     return zero_bytes(w ^ (' ' * each_byte)) | (from_tab & ~past_return);
 }
+
+// The word-at-a-time test finds the separators of the table, and no other
+// ASCII byte.
+constexpr bool same_separators() {
+    for (unsigned b = 0; b < 0x80; ++b)
+        if (((separator_bytes(b * each_byte) & 0x80) != 0) != (byte_class[b] == 1)) return false;
+    return true;
+}
+static_assert(same_separators());
 
 // The high bits of the eight bytes as eight bits, byte j at bit j. (Each
 // of the eight products lands on a bit of its own: no carries.)
