@@ -3,8 +3,9 @@
 // quadratic: the console program. Writes the banner, then answers one
 // equation per line (see session.hpp) until the end of input or a keyboard
 // interrupt. Equations come only from standard input: the one argument taken
-// is --help or --version, and any other argument is refused rather than
-// ignored, so that an equation typed on the command line is not lost.
+// is --help, --version or --steps (each answer with the working step by
+// step before it), and any other argument is refused rather than ignored,
+// so that an equation typed on the command line is not lost.
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ void use_utf8_ctype() {
     if (set == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-constexpr std::string_view usage_line = "quadratic [--help | --version]";
+constexpr std::string_view usage_line = "quadratic [--help | --version | --steps]";
 
 // Written by --help after "Використання: " and the usage line: what the
 // program does, the input line and the two arguments.
@@ -53,15 +54,20 @@ constexpr std::string_view help =
     "Приклад: echo '1 -5 6' | quadratic\n"
     "\n"
     "  --help     вивести цей текст\n"
-    "  --version  вивести версію\n";
+    "  --version  вивести версію\n"
+    "  --steps    показувати перед кожною відповіддю хід розв'язання крок за кроком\n";
 
 // Answers the command line when there is one: --help and --version write
-// their text and end with status 0; anything else writes one line on
-// standard error and ends with status 2.
+// their text and end with status 0; --steps alone turns the steps on;
+// anything else writes one line on standard error and ends with status 2.
 void answer_arguments(int argc, char** argv) {
     using namespace quadratic::console;
     if (argc <= 1) return;
     const std::string_view first = argv[1];
+    if (argc == 2 && first == "--steps") {
+        show_steps(true);
+        return;
+    }
     if (argc == 2 && (first == "--help" || first == "--version")) {
         output::start();
         if (first == "--help") {
@@ -75,8 +81,9 @@ void answer_arguments(int argc, char** argv) {
         }
         output::finish();
     }
-    // The argument to name: after --help or --version, the one that follows.
-    const std::string_view extra = first == "--help" || first == "--version" ? std::string_view(argv[2]) : first;
+    // The argument to name: after one of the three, the one that follows.
+    const bool known = first == "--help" || first == "--version" || first == "--steps";
+    const std::string_view extra = known ? std::string_view(argv[2]) : first;
     const std::string line =
         "quadratic: зайвий аргумент " + quadratic::quote(extra) +
         ": програма не приймає аргументів, рівняння читає зі свого вводу; використання: " + std::string(usage_line) +

@@ -20,9 +20,13 @@ namespace {
 
 // Byte classes for splitting: 1 a one-byte separator, 2 the lead byte of a
 // possible multi-byte separator, 0 anything else.
+// The one-byte separators: blank, tab, line feed, vertical tab, form feed,
+// carriage return. (The multi-byte ones: multibyte_separator.)
+constexpr std::string_view ascii_separators = " \t\n\v\f\r";
+
 constexpr std::array<unsigned char, 256> byte_class = [] {
     std::array<unsigned char, 256> t{};
-    for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) t[c] = 1;
+    for (char c : ascii_separators) t[static_cast<unsigned char>(c)] = 1;
     for (unsigned c : {0xC2u, 0xE1u, 0xE2u, 0xE3u}) t[c] = 2;
     return t;
 }();
@@ -120,6 +124,15 @@ constexpr std::uint64_t separator_bytes(std::uint64_t w) {
     return zero_bytes(w ^ (' ' * each_byte)) | (from_tab & ~past_return);
 }
 
+// The word-at-a-time test finds the separators of the table, and no other
+// ASCII byte.
+constexpr bool same_separators() {
+    for (unsigned b = 0; b < 0x80; ++b)
+        if (((separator_bytes(b * each_byte) & 0x80) != 0) != (byte_class[b] == 1)) return false;
+    return true;
+}
+static_assert(same_separators());
+
 // The high bits of the eight bytes as eight bits, byte j at bit j. (Each
 // of the eight products lands on a bit of its own: no carries.)
 constexpr std::uint64_t gather(std::uint64_t highs) { return ((highs >> 7) * 0x0102040810204080u) >> 56; }
@@ -216,8 +229,97 @@ fields split(std::string_view line) {
     return f;
 }
 
+// ---- The working step by step (--steps) ----
+
+bool steps_shown = false;
+
+// A number as an operand: in parentheses when it is negative.
+std::string operand(const std::string& text) { return !text.empty() && text[0] == '-' ? "(" + text + ")" : text; }
+
+// One step as a line of plain text: what it computes, from which values,
+// and its result (or that it failed).
+void append_step(std::string& out, const step& st, std::string_view var) {
+    const auto& o = st.operands;
+    const auto at = [&](std::size_t i) { return i < o.size() ? o[i] : std::string(); };
+    std::string line;
+    switch (st.what) {
+        case step_kind::read_a:
+        case step_kind::read_b:
+        case step_kind::read_c:
+            line = st.what == step_kind::read_a ? "a" : st.what == step_kind::read_b ? "b" : "c";
+            break;
+        case step_kind::b_squared:
+            line = "b² = " + operand(at(0)) + "²";
+            break;
+        case step_kind::four_a:
+            line = "4·a = 4·" + operand(at(1));
+            break;
+        case step_kind::four_a_c:
+            line = "(4·a)·c = " + operand(at(0)) + "·" + operand(at(1));
+            break;
+        case step_kind::discriminant:
+            line = "D = b² - (4·a)·c = " + at(0) + " - " + operand(at(1));
+            break;
+        case step_kind::compare:
+            if (!st.result.empty()) {
+                out += "  D " + st.result + "\n";
+                return;
+            }
+            line = "D порівняно з 0";
+            break;
+        case step_kind::to_double:
+            line = "D як число double";
+            break;
+        case step_kind::square_root:
+            line = "√ цього числа в double";
+            break;
+        case step_kind::read_root:
+        case step_kind::zero_root:
+            line = "√D";
+            break;
+        case step_kind::minus_b:
+            line = "-b";
+            break;
+        case step_kind::sum:
+            line = "-b + √D = " + at(0) + " + " + operand(at(1));
+            break;
+        case step_kind::two_a:
+            line = "2·a = 2·" + operand(at(1));
+            break;
+        case step_kind::root1:
+            line = std::string(var) + "1 = (-b + √D) / (2·a) = " + at(0) + " / " + operand(at(1));
+            break;
+        case step_kind::difference:
+            line = "-b - √D = " + at(0) + " - " + operand(at(1));
+            break;
+        case step_kind::root2:
+            line = std::string(var) + "2 = (-b - √D) / (2·a) = " + at(0) + " / " + operand(at(1));
+            break;
+        case step_kind::root:
+            line = std::string(var) + " = -b / (2·a) = " + at(0) + " / " + operand(at(1));
+            break;
+    }
+    out += "  ";
+    out += line;
+    if (st.result.empty()) {
+        out += " — крок не вдався\n";
+        return;
+    }
+    out += " = ";
+    out += st.result;
+    if (st.rounded) out += " (округлено до 28 значущих цифр)";
+    out += '\n';
+}
+
+void append_steps(std::string& out, const working& w, std::string_view var) {
+    out += "\nХід розв'язання:\n";
+    for (const step& st : w.steps) append_step(out, st, var);
+}
+
 // Appends the line's answer, or gives back the failure to report instead.
-std::optional<error> handle(std::string_view line, std::string& out) {
+// `kept`: where the answer starts, past the steps written before it,
+// which a failure keeps.
+std::optional<error> handle(std::string_view line, std::string& out, std::size_t& kept) {
     if (line.size() > max_line_bytes) {
         append_line_too_long(out);
         return std::nullopt;
@@ -245,6 +347,10 @@ std::optional<error> handle(std::string_view line, std::string& out) {
         variable = opt1;
     }
     if (f.slash) frac = Frc;
+    if (steps_shown) {
+        append_steps(out, steps_of(a, b, c, frac), variable);
+        kept = out.size();
+    }
 
 #ifdef QUADRATIC_CONSOLE_PUBLIC_API
     // Linked with the shared library, which exports the public API alone:
@@ -270,16 +376,11 @@ std::optional<error> handle(std::string_view line, std::string& out) {
     return std::nullopt;
 }
 
-// A failure's description as one line: never empty, never broken.
+// A failure's description as one line. Descriptions hold no line break:
+// every piece of input in them is quoted (quote), control characters
+// escaped.
 void append_description(std::string& out, std::string_view description) {
-    if (description.empty()) description = "Не вдалося обробити цей рядок";
-    const std::size_t at = out.size();
     out.append(description);
-    const auto holds = [&](char c) { return std::memchr(description.data(), c, description.size()) != nullptr; };
-    if (holds('\n') || holds('\r')) {
-        for (std::size_t i = at; i < out.size(); ++i)
-            if (out[i] == '\n' || out[i] == '\r') out[i] = ' ';
-    }
     out += '\n';
 }
 
@@ -318,10 +419,12 @@ void append_line_too_long(std::string& out) {
     out += " байтів), тож його пропущено\n";
 }
 
+void show_steps(bool on) noexcept { steps_shown = on; }
+
 void handle_line(std::string_view line, std::string& out) {
-    const std::size_t start = out.size();
+    std::size_t start = out.size();
     try {
-        if (const std::optional<error> failed = handle(line, out)) {
+        if (const std::optional<error> failed = handle(line, out, start)) {
             out.resize(start);
             append_description(out, failed->what());
         }

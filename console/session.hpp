@@ -50,6 +50,13 @@ inline constexpr std::size_t max_line_bytes = std::size_t{64} << 20;  // 64 MiB
 //   handle_line("1 2", out) appends one description line
 void handle_line(std::string_view line, std::string& out);
 
+// With `on`, handle_line writes before each line's answer (or its failure)
+// the working step by step, as plain text: an empty line,
+// "Хід розв'язання:", then one line a step ("  b² = (-5)² = 25", ...;
+// "— крок не вдався" after the step that failed). Off by default; the
+// program turns it on for --steps.
+void show_steps(bool on) noexcept;
+
 // Appends the failure line for a line longer than max_line_bytes, which
 // the loop never holds whole.
 void append_line_too_long(std::string& out);

@@ -526,7 +526,7 @@ TEST(Faults, ReadErrorsAreReportedWithStatusOne) {
 // nothing; anything else is refused with one line on standard error and
 // status 2, so that an equation typed as arguments is never silently lost.
 const std::string help =
-    "Використання: quadratic [--help | --version]\n"
+    "Використання: quadratic [--help | --version | --steps]\n"
     "\n"
     "Розв'язує квадратні рівняння a·x² + b·x + c = 0 і показує хід розв'язку:\n"
     "дискримінант D, √D, корені та розклад на множники. Рівняння програма\n"
@@ -544,12 +544,13 @@ const std::string help =
     "Приклад: echo '1 -5 6' | quadratic\n"
     "\n"
     "  --help     вивести цей текст\n"
-    "  --version  вивести версію\n";
+    "  --version  вивести версію\n"
+    "  --steps    показувати перед кожною відповіддю хід розв'язання крок за кроком\n";
 
 std::string refused(const std::string& quoted) {
     return "quadratic: зайвий аргумент " + quoted +
            ": програма не приймає аргументів, рівняння читає зі свого вводу; використання: quadratic [--help | "
-           "--version]\n";
+           "--version | --steps]\n";
 }
 
 TEST(Arguments, AnsweredOrRefusedWithoutReadingInput) {
@@ -570,6 +571,8 @@ TEST(Arguments, AnsweredOrRefusedWithoutReadingInput) {
         {{"--help=all"}, "", refused("«--help=all»"), 2},
         {{"--help", "--version"}, "", refused("«--version»"), 2},
         {{"--version", "1"}, "", refused("«1»"), 2},
+        {{"--steps", "--help"}, "", refused("«--help»"), 2},
+        {{"--step"}, "", refused("«--step»"), 2},
         {{"--", "--help"}, "", refused("«--»"), 2},
         {{"-f"}, "", refused("«-f»"), 2},
         // Still one line whatever the argument holds.
@@ -586,6 +589,46 @@ TEST(Arguments, AnsweredOrRefusedWithoutReadingInput) {
         EXPECT_EQ(r.err, row.err);
         EXPECT_TRUE(exited_with(r.status, row.status)) << r.status;
     }
+}
+
+// --steps: before each answer, and before the failure of a line that the
+// working stops, the working step by step; the answers themselves as
+// without it.
+TEST(Arguments, StepsBeforeEachAnswer) {
+    spawn_options o;
+    o.args = {"--steps"};
+    const result r = run("1 -5 6 t\n0.3333333333333333333333333333 0 -3\n1 1 1 -f\n0 1 1\n1 2\n", o);
+    const std::string want =
+        banner + ": " +
+        "\nХід розв'язання:\n  a = 1\n  b = -5\n  c = 6\n  b² = (-5)² = 25\n  4·a = 4·1 = 4\n"
+        "  (4·a)·c = 4·6 = 24\n  D = b² - (4·a)·c = 25 - 24 = 1\n  D > 0\n  D як число double = 1.0\n"
+        "  √ цього числа в double = 1.0\n  √D = 1.0\n  -b = 5\n  -b + √D = 5 + 1.0 = 6.0\n  2·a = 2·1 = 2\n"
+        "  t1 = (-b + √D) / (2·a) = 6.0 / 2 = 3.0\n  -b - √D = 5 - 1.0 = 4.0\n"
+        "  t2 = (-b - √D) / (2·a) = 4.0 / 2 = 2.0\n"
+        "\nD = 1\n√D = 1\nt1 = 3\nt2 = 2\n\n(t - 3)(t - 2)\n: " +
+        "\nХід розв'язання:\n  a = 0.3333333333333333333333333333\n  b = 0\n  c = -3\n  b² = 0² = 0\n"
+        "  4·a = 4·0.3333333333333333333333333333 = 1.333333333333333333333333333 (округлено до 28 значущих цифр)\n"
+        "  (4·a)·c = 1.333333333333333333333333333·(-3) = -3.999999999999999999999999999\n"
+        "  D = b² - (4·a)·c = 0 - (-3.999999999999999999999999999) = 3.999999999999999999999999999\n  D > 0\n"
+        "  D як число double = 4.0\n  √ цього числа в double = 2.0\n  √D = 2.0\n  -b = 0\n"
+        "  -b + √D = 0 + 2.0 = 2.0\n  2·a = 2·0.3333333333333333333333333333 = 0.6666666666666666666666666666\n"
+        "  x1 = (-b + √D) / (2·a) = 2.0 / 0.6666666666666666666666666666 = 3.000000000000000000000000000 "
+        "(округлено до 28 значущих цифр)\n  -b - √D = 0 - 2.0 = -2.0\n"
+        "  x2 = (-b - √D) / (2·a) = -2.0 / 0.6666666666666666666666666666 = -3.000000000000000000000000000 "
+        "(округлено до 28 значущих цифр)\n"
+        "\nD = 3.999999999999999999999999999\n√D = 2\nx1 = 3\nx2 = -3\n\n0.3333333333333333333333333333(x - 3)(x + 3)\n"
+        ": " +
+        "\nХід розв'язання:\n  a = 1\n  b = 1\n  c = 1\n  b² = 1² = 1\n  4·a = 4·1 = 4\n  (4·a)·c = 4·1 = 4\n"
+        "  D = b² - (4·a)·c = 1 - 4 = -3\n  D < 0\n\nD = -3\n√D = None\nНемає коренів\n: " +
+        "\nХід розв'язання:\n  a = 0\n  b = 1\n  c = 1\n  b² = 1² = 1\n  4·a = 4·0 = 0\n  (4·a)·c = 0·1 = 0\n"
+        "  D = b² - (4·a)·c = 1 - 0 = 1\n  D > 0\n  D як число double = 1.0\n  √ цього числа в double = 1.0\n"
+        "  √D = 1.0\n  -b = -1\n  -b + √D = -1 + 1.0 = 0.0\n  2·a = 2·0 = 0\n"
+        "  x1 = (-b + √D) / (2·a) = 0.0 / 0 — крок не вдався\n"
+        "Недопустима операція 0/0: 2·a дорівнює нулю, тож рівняння не квадратне\n: " +
+        "Замало коефіцієнтів: потрібно три (a b c), а введено два, наприклад 1 -5 6\n: \n";
+    EXPECT_EQ(r.out, want);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(exited_with(r.status, 0)) << r.status;
 }
 
 TEST(Arguments, WriteErrorOfTheAnswerIsReported) {

@@ -165,6 +165,87 @@ struct QUADRATIC_API coefficient {
 QUADRATIC_API std::variant<solution, roots> discriminant(coefficient a, coefficient b, coefficient c, kind func = Dec,
                                                          bool full_output = false);
 
+// What went wrong; the description (what()) says it in words.
+enum class failure : unsigned char {
+    unreadable,         // a text that is no number of the kind
+    division_by_zero,   // 2·a is zero (in Dec: and the dividend is not)
+    invalid_operation,  // NaN, 0/0 (a zero 2·a under a zero dividend), ∞ − ∞, ∞ · 0 and the like
+    overflow,           // a result beyond the decimal exponent range
+    beyond_double,      // a rational D beyond the range of doubles
+    input,              // a line the console cannot take (too few fields, ...)
+};
+
+// ---------------------------------------------------------------------------
+// The working, step by step
+// ---------------------------------------------------------------------------
+
+// What one step of the working computes. The steps come in this order;
+// a line that solves takes those of its branch (D > 0: to_double to root2;
+// D = 0: zero_root, minus_b, two_a, root; D < 0: none after compare), and
+// a failing line stops at the step that failed.
+enum class step_kind : unsigned char {
+    read_a,        // a read in the kind: operands {a as given}, result its value
+    read_b,        // b, the same
+    read_c,        // c, the same
+    b_squared,     // b²: operands {b}
+    four_a,        // 4·a: operands {4, a}
+    four_a_c,      // (4·a)·c: operands {4·a, c}
+    discriminant,  // D = b² − (4·a)·c: operands {b², (4·a)·c}
+    compare,       // D against zero: operands {D}; result "> 0", "= 0" or "< 0"
+    to_double,     // the double nearest to D: operands {D}; result its shortest text
+    square_root,   // that double's correctly rounded square root: operands {the double's text};
+                   // result the root's shortest text (the square-root text)
+    read_root,     // √D: operands {the square-root text}; result that text read in the kind
+    zero_root,     // √D for D = 0: operands {"0"}; result "0" read in the kind
+    minus_b,       // −b: operands {b}
+    sum,           // −b + √D: operands {−b, √D}
+    two_a,         // 2·a: operands {2, a}
+    root1,         // x1 = (−b + √D) / (2·a): operands {−b + √D, 2·a}
+    difference,    // −b − √D: operands {−b, √D}
+    root2,         // x2 = (−b − √D) / (2·a): operands {−b − √D, 2·a}
+    root,          // the one root for D = 0, x = −b / (2·a): operands {−b, 2·a}
+};
+
+// One step as it was performed. Numbers are texts in the line's kind
+// (to_string); doubles are shortest texts in the square-root text's form.
+struct step {
+    step_kind what;
+    std::vector<std::string> operands;  // in the operation's order
+    std::string result;                 // empty for the step that failed
+    bool rounded = false;               // Dec: the exact result had to be rounded to 28 digits
+};
+
+// The working of one line: its steps as performed, in order, and what
+// stopped it, if anything (the last step is then the one that failed).
+struct working {
+    kind func = Dec;
+    std::vector<step> steps;
+    std::optional<failure> failed;
+    std::string description;  // the failure's description (error::what()), empty when none
+};
+
+// The working that discriminant(a, b, c, func, true) performs, step by
+// step: the same operations on the same values, so that the last D, √D
+// and roots recorded are the solution record's, text for text. Failures
+// are in the result, never thrown (except std::bad_alloc).
+//
+// For a = "1", b = "-5", c = "6" in Dec, the steps as {operands} result:
+//     read_a {1} 1, read_b {-5} -5, read_c {6} 6, b_squared {-5} 25,
+//     four_a {4, 1} 4, four_a_c {4, 6} 24, discriminant {25, 24} 1,
+//     compare {1} "> 0", to_double {1} 1.0, square_root {1.0} 1.0,
+//     read_root {1.0} 1.0, minus_b {-5} 5, sum {5, 1.0} 6.0,
+//     two_a {2, 1} 2, root1 {6.0, 2} 3.0, difference {5, 1.0} 4.0,
+//     root2 {4.0, 2} 2.0
+// For "1", "0", "-2" in Frc: square_root {8.0} 2.8284271247461903, then
+//     read_root {2.8284271247461903} 28284271247461903/10000000000000000.
+// For "0.3333333333333333333333333333", "0", "-3" in Dec: four_a
+//     {4, 0.3333333333333333333333333333} 1.333333333333333333333333333,
+//     rounded.
+// For "0", "1", "1" in Dec: the last step root1 {0.0, 0}, failed with
+//     failure::invalid_operation (0/0); for "1", "x", "1": read_b {x},
+//     failed with failure::unreadable.
+QUADRATIC_API working steps_of(coefficient a, coefficient b, coefficient c, kind func = Dec);
+
 // ---------------------------------------------------------------------------
 // Result texts
 // ---------------------------------------------------------------------------
@@ -208,16 +289,6 @@ QUADRATIC_API std::string to_multipliers(const number& a, const std::vector<numb
 // ---------------------------------------------------------------------------
 // Failures
 // ---------------------------------------------------------------------------
-
-// What went wrong; the description (what()) says it in words.
-enum class failure : unsigned char {
-    unreadable,         // a text that is no number of the kind
-    division_by_zero,   // 2·a is zero (in Dec: and the dividend is not)
-    invalid_operation,  // NaN, 0/0 (a zero 2·a under a zero dividend), ∞ − ∞, ∞ · 0 and the like
-    overflow,           // a result beyond the decimal exponent range
-    beyond_double,      // a rational D beyond the range of doubles
-    input,              // a line the console cannot take (too few fields, ...)
-};
 
 // The one exception type of the library and the program.
 struct QUADRATIC_API error : std::runtime_error {

@@ -1,14 +1,10 @@
 // discriminant: the working of one equation, from reading a, b and c to the roots.
 #include "api/solve.hpp"
 
-#include <cmath>
-#include <cstdint>
-#include <new>
-#include <type_traits>
 #include <utility>
 
+#include "api/general_ops.hpp"
 #include "api/texts.hpp"
-#include "common/binary64.hpp"
 #include "common/failures.hpp"
 #include "common/reuse.hpp"
 #include "dec/decimal.hpp"
@@ -21,158 +17,19 @@ namespace quadratic {
 
 namespace {
 
-// The decimals 2 and 4, made once.
-const decimal& small_int(int v) {
-    static const decimal two = detail::decimal_from_int(2), four = detail::decimal_from_int(4);
-    return v == 2 ? two : four;
-}
-
-// The working does not throw: each step reports whether it went through,
-// and what stopped it. The failure is raised once the working has returned
-// and all its values are gone (see failures.hpp).
-enum class stop : unsigned char {
-    none,
-    unreadable_a,
-    unreadable_b,
-    unreadable_c,
-    division_by_zero,
-    zero_by_zero,
-    invalid_operation,
-    overflow,
-    beyond_double
-};
-
-// Dec steps: the primitives under the program's context. The conditions
-// that fail (cond::failing) stop the working, as what they name.
-bool settle(std::uint32_t status, stop& s) {
-    using namespace detail::cond;
-    if ((status & failing) == 0) return true;
-    if (status & insufficient_storage) throw std::bad_alloc();
-    s = (status & division_by_zero) ? stop::division_by_zero
-        : (status & overflow)       ? stop::overflow
-                                    : stop::invalid_operation;
-    return false;
-}
-bool multiply(decimal& r, const decimal& x, const decimal& y, stop& s) {
-    return settle(detail::multiply(r, x, y, detail::dec_context), s);
-}
-bool square(decimal& r, const decimal& x, stop& s) { return settle(detail::square(r, x, detail::dec_context), s); }
-bool add(decimal& r, const decimal& x, const decimal& y, stop& s) {
-    return settle(detail::add(r, x, y, detail::dec_context), s);
-}
-bool subtract(decimal& r, const decimal& x, const decimal& y, stop& s) {
-    return settle(detail::subtract(r, x, y, detail::dec_context), s);
-}
-bool divide(decimal& r, const decimal& x, const decimal& y, stop& s) {
-    return settle(detail::divide(r, x, y, detail::dec_context), s);
-}
-bool minus(decimal& r, const decimal& x, stop& s) { return settle(detail::minus(r, x, detail::dec_context), s); }
-// D > 0 by the signalling comparison with zero: a NaN is an invalid operation.
-bool is_positive(const decimal& d, bool& positive, stop& s) {
-    if (detail::is_nan(d)) {
-        s = stop::invalid_operation;
-        return false;
-    }
-    positive = detail::sign(d) > 0;
-    return true;
-}
-bool is_zero_value(const decimal& d) { return detail::is_zero(d); }
-bool to_double(const decimal& d, double& v, stop&) {
-    v = detail::to_double(d);
-    return true;
-}
-bool try_read(decimal& r, std::string_view text) { return detail::try_read_decimal(r, text); }
-// A caller's value as the working takes it (a decimal read as written with
-// an exponent beyond the working's range: the held one).
-void held(decimal& d) { detail::as_held(d); }
-void held(rational&) {}
-// Frc reading; the working is rational.hpp's.
-bool try_read(rational& r, std::string_view text, bool as_written = false) {
-    return detail::try_read_rational(r, text, as_written) == detail::read_outcome::read;
-}
-
-// The divisor 2·a is zero only when the equation is not quadratic: an
-// invalid operation when the dividend is zero (0/0) and a division by zero
-// otherwise, an infinite dividend included (it would otherwise give an
-// infinite "root" without any condition).
-bool divide_by_two_a(decimal& r, const decimal& dividend, const decimal& two_a, stop& s) {
-    if (is_zero_value(two_a)) {
-        s = is_zero_value(dividend) ? stop::zero_by_zero : stop::division_by_zero;
-        return false;
-    }
-    return divide(r, dividend, two_a, s);
-}
-
-// `as_written`: a long rational "p/q" may stay out of lowest terms, for
-// long_working to reduce.
-template <class T>
-bool try_coefficient(const coefficient& c, T& out, bool as_written = false) {
-    if (const auto* text = std::get_if<std::string_view>(&c.value)) {
-        if constexpr (std::is_same_v<T, rational>) return try_read(out, *text, as_written);
-        return try_read(out, *text);
-    }
-    const number& n = *std::get<const number*>(c.value);
-    if (const auto* same = std::get_if<T>(&n)) {
-        out = *same;
-        held(out);
-        return true;
-    }
-    return try_read(out, to_string(n));
-}
+using detail::stop;
 
 // The working of one equation into `res`; what stopped it, if anything.
 // Kept out of line: a failure then unwinds through small frames only,
 // whose tables of call sites the unwinder reads quickly.
 
-// Dec: one step after another, as the working goes.
+// Dec: one decNumber operation after another (common/working.hpp).
 [[gnu::noinline]] stop step_by_step(const coefficient& ca, const coefficient& cb, const coefficient& cc,
                                     solution& res) {
-    decimal a, b, c;
-    if (!try_coefficient(ca, a)) return stop::unreadable_a;
-    if (!try_coefficient(cb, b)) return stop::unreadable_b;
-    if (!try_coefficient(cc, c)) return stop::unreadable_c;
-
-    // b², then 4·a, then (4·a)·c: the order decides which failure is
-    // reported.
-    stop s = stop::none;
-    decimal b_squared, four_a, four_a_c, d;
-    if (!square(b_squared, b, s) || !multiply(four_a, small_int(4), a, s) || !multiply(four_a_c, four_a, c, s) ||
-        !subtract(d, b_squared, four_a_c, s))
-        return s;
-
-    // −b and 2·a serve both roots: the same operations on the same values,
-    // so computing them once changes no result.
-    bool positive = false;
-    if (!is_positive(d, positive, s)) return s;
-    if (positive) {
-        double v;
-        if (!to_double(d, v, s)) return s;
-        char text[detail::shortest_text_room];
-        const std::size_t length = detail::shortest_text(std::sqrt(v), text);
-        decimal sqrt_d;
-        if (!try_read(sqrt_d, std::string_view(text, length))) return stop::invalid_operation;
-        decimal minus_b, sum, two_a, x1, difference, x2;
-        if (!minus(minus_b, b, s) || !add(sum, minus_b, sqrt_d, s) || !multiply(two_a, small_int(2), a, s) ||
-            !divide_by_two_a(x1, sum, two_a, s) || !subtract(difference, minus_b, sqrt_d, s) ||
-            !divide_by_two_a(x2, difference, two_a, s))
-            return s;
-        detail::reuse_sqrt<decimal>(res) = std::move(sqrt_d);
-        detail::reuse_root<decimal>(res, 0) = std::move(x1);
-        detail::reuse_root<decimal>(res, 1) = std::move(x2);
-        detail::keep_roots(res, 2);
-    } else if (is_zero_value(d)) {
-        decimal zero, minus_b, two_a, x;
-        if (!try_read(zero, "0") || !minus(minus_b, b, s) || !multiply(two_a, small_int(2), a, s) ||
-            !divide_by_two_a(x, minus_b, two_a, s))
-            return s;
-        detail::reuse_sqrt<decimal>(res) = std::move(zero);
-        detail::reuse_root<decimal>(res, 0) = std::move(x);
-        detail::keep_roots(res, 1);
-    } else {
-        res.Dsqrt.reset();
-        detail::keep_roots(res, 0);
-    }
-    detail::reuse_as<decimal>(res.discr) = std::move(d);
+    detail::decimal_ops ops;
+    detail::results<decimal> values;
+    if (!detail::work_through(ops, ca, cb, cc, values)) return ops.stopped;
+    detail::store_results<decimal>(values, res, [](decimal& into, decimal& from) { into = std::move(from); });
     return stop::none;
 }
 
@@ -218,9 +75,9 @@ stop work_rational(const coefficient& ca, const coefficient& cb, const coefficie
     // and denominator both, in the storage they already have.
     rational_scratch& held = frc_scratch();
     rational &a = held.a, &b = held.b, &c = held.c;
-    if (!try_coefficient(ca, a, true)) return stop::unreadable_a;
-    if (!try_coefficient(cb, b)) return stop::unreadable_b;
-    if (!try_coefficient(cc, c, true)) return stop::unreadable_c;
+    if (!detail::read_coefficient(ca, a, true)) return stop::unreadable_a;
+    if (!detail::read_coefficient(cb, b)) return stop::unreadable_b;
+    if (!detail::read_coefficient(cc, c, true)) return stop::unreadable_c;
     if (detail::sign(a) == 0) {
         // Not quadratic. The working goes as far as its division by 2·a =
         // 0, unless D = b² (4·a·c being 0) lies beyond the doubles: its
@@ -325,17 +182,22 @@ std::variant<solution, roots> solve(const coefficient& ca, const coefficient& cb
 
 namespace detail {
 
+error failure_of(stop s, const coefficient& a, const coefficient& b, const coefficient& c, kind func) {
+    if (func == Dec) return quadratic::failure_of<decimal>(s, a, b, c);
+    return quadratic::failure_of<rational>(s, a, b, c);
+}
+
 std::optional<error> solve_into(coefficient a, coefficient b, coefficient c, kind func, solution& res) {
     if (func == Dec) {
         const stop s = work(a, b, c, res, static_cast<const decimal*>(nullptr));
         if (s == stop::none) [[likely]]
             return std::nullopt;
-        return failure_of<decimal>(s, a, b, c);
+        return quadratic::failure_of<decimal>(s, a, b, c);
     }
     const stop s = work(a, b, c, res, static_cast<const rational*>(nullptr));
     if (s == stop::none) [[likely]]
         return std::nullopt;
-    return failure_of<rational>(s, a, b, c);
+    return quadratic::failure_of<rational>(s, a, b, c);
 }
 
 std::optional<error> answer_into(std::string_view a, std::string_view b, std::string_view c, kind func, solution& res,
@@ -352,13 +214,14 @@ std::optional<error> answer_into(std::string_view a, std::string_view b, std::st
             }
             return std::nullopt;
         }
-        if (const stop s = step_by_step(ca, cb, cc, res); s != stop::none) return failure_of<decimal>(s, ca, cb, cc);
+        if (const stop s = step_by_step(ca, cb, cc, res); s != stop::none)
+            return quadratic::failure_of<decimal>(s, ca, cb, cc);
     } else {
         // The same for the working in machine integers.
         small_q_solution values;
         bool small = false;
         if (const stop s = work_frc(ca, cb, cc, res, values, small); s != stop::none)
-            return failure_of<rational>(s, ca, cb, cc);
+            return quadratic::failure_of<rational>(s, ca, cb, cc);
         if (small) {
             if (append_answer(out, values, a, var)) return std::nullopt;
             store(values, res);

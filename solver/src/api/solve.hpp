@@ -12,10 +12,13 @@ namespace quadratic::detail {
 
 // discriminant(a, b, c, func, true) into `res`, without throwing: nothing
 // when it solved, or the failure that discriminant would throw, with the
-// same kind and description (`res` then holds nothing of use). `res` may
-// hold a previous equation's solution: its values are written over in the
+// same kind and description. `res` may hold a previous equation's
+// solution. A line that solves sets all three parts of it: the workings
+// on decimals and on machine-word rationals write over its values in the
 // storage they have (common/reuse.hpp), so that a caller solving line
-// after line into one `solution` allocates little.
+// after line into one `solution` allocates little; the long rational
+// working starts from an empty record. A failing line leaves `res` partly
+// written, partly the previous line's: nothing of use.
 // A failed allocation still throws std::bad_alloc. Unwinding a throw costs
 // a failing line many times its working; the console reports failures
 // from this value instead.

@@ -58,63 +58,6 @@ bool positional(double v) { return v >= 1e-4 && v < 1e16; }
 
 }  // namespace
 
-std::size_t shortest_text(double v, char* out) {
-    if (std::isinf(v)) {
-        std::memcpy(out, "inf", 3);
-        return 3;
-    }
-    // An integral value below 2^53: its digits, then ".0".
-    if (small_integral(v)) {
-        char* end = std::to_chars(out, out + shortest_text_room, static_cast<std::uint64_t>(v)).ptr;
-        *end++ = '.';
-        *end++ = '0';
-        return static_cast<std::size_t>(end - out);
-    }
-    const scientific sci = scientific_digits(v);
-    const char* const digits = sci.digits;
-    const int count = sci.count, exponent = sci.exponent;
-
-    char* o = out;
-    if (positional(v)) {
-        if (exponent < 0) {
-            *o++ = '0';
-            *o++ = '.';
-            for (int k = 0; k < -exponent - 1; ++k) *o++ = '0';
-            std::memcpy(o, digits, static_cast<std::size_t>(count));
-            o += count;
-        } else {
-            const int int_len = exponent + 1;
-            if (count <= int_len) {
-                std::memcpy(o, digits, static_cast<std::size_t>(count));
-                o += count;
-                for (int k = count; k < int_len; ++k) *o++ = '0';
-                *o++ = '.';
-                *o++ = '0';
-            } else {
-                std::memcpy(o, digits, static_cast<std::size_t>(int_len));
-                o += int_len;
-                *o++ = '.';
-                std::memcpy(o, digits + int_len, static_cast<std::size_t>(count - int_len));
-                o += count - int_len;
-            }
-        }
-        return static_cast<std::size_t>(o - out);
-    }
-    *o++ = digits[0];
-    if (count > 1) {
-        *o++ = '.';
-        std::memcpy(o, digits + 1, static_cast<std::size_t>(count - 1));
-        o += count - 1;
-    }
-    *o++ = 'e';
-    *o++ = exponent < 0 ? '-' : '+';
-    const int mag = std::abs(exponent);
-    if (mag >= 100) *o++ = static_cast<char>('0' + mag / 100);
-    *o++ = static_cast<char>('0' + mag / 10 % 10);
-    *o++ = static_cast<char>('0' + mag % 10);
-    return static_cast<std::size_t>(o - out);
-}
-
 shortest_decimal shortest_value(double v) {
     shortest_decimal r;
     if (small_integral(v)) {
@@ -138,6 +81,55 @@ shortest_decimal shortest_value(double v) {
     r.e = sci.exponent - (sci.count - 1);
     r.digits = sci.count;
     return r;
+}
+
+// The text is the value laid out (the rule from the double to the value is
+// shortest_value's alone): positionally with -e digits after the point,
+// or as the first digit, the others after a point, and the exponent of
+// the first digit.
+std::size_t shortest_text(double v, char* out) {
+    if (std::isinf(v)) {
+        std::memcpy(out, "inf", 3);
+        return 3;
+    }
+    const shortest_decimal value = shortest_value(v);
+    const int count = value.digits;
+    char digits[24] = {};
+    std::uint64_t c = value.c;
+    for (int k = count - 1; k >= 0; --k, c /= 10) digits[k] = static_cast<char>('0' + c % 10);
+
+    char* o = out;
+    if (positional(v)) {
+        const int whole = count + value.e;  // digits before the point
+        if (whole <= 0) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int k = 0; k < -whole; ++k) *o++ = '0';
+            std::memcpy(o, digits, static_cast<std::size_t>(count));
+            o += count;
+        } else {
+            std::memcpy(o, digits, static_cast<std::size_t>(whole));
+            o += whole;
+            *o++ = '.';
+            std::memcpy(o, digits + whole, static_cast<std::size_t>(count - whole));
+            o += count - whole;
+        }
+        return static_cast<std::size_t>(o - out);
+    }
+    *o++ = digits[0];
+    if (count > 1) {
+        *o++ = '.';
+        std::memcpy(o, digits + 1, static_cast<std::size_t>(count - 1));
+        o += count - 1;
+    }
+    const int exponent = value.e + count - 1;
+    *o++ = 'e';
+    *o++ = exponent < 0 ? '-' : '+';
+    const int mag = std::abs(exponent);
+    if (mag >= 100) *o++ = static_cast<char>('0' + mag / 100);
+    *o++ = static_cast<char>('0' + mag / 10 % 10);
+    *o++ = static_cast<char>('0' + mag % 10);
+    return static_cast<std::size_t>(o - out);
 }
 
 std::string shortest_text(double v) {

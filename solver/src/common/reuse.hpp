@@ -4,8 +4,9 @@
 // writes its results into the values already there when they are of the
 // kind it computes (a GMP rational keeps its limbs, a decimal its heap
 // block), and makes new ones only where they are missing or of the other
-// kind. Every working that succeeds sets all three parts: D, √D (or none)
-// and the roots, keeping exactly as many as it found.
+// kind. A record is written only from a working's whole `results`
+// (store_results), so that every line that solves sets all three parts:
+// D, √D (or none) and the roots, keeping exactly as many as it found.
 #ifndef QUADRATIC_REUSE_HPP
 #define QUADRATIC_REUSE_HPP
 
@@ -13,6 +14,7 @@
 #include <utility>
 #include <variant>
 
+#include "common/working.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic::detail {
@@ -41,6 +43,20 @@ T& reuse_root(solution& res, std::size_t i) {
 // Drops the roots past the first n.
 inline void keep_roots(solution& res, std::size_t n) {
     if (res.Xs.size() > n) res.Xs.erase(res.Xs.begin() + static_cast<std::ptrdiff_t>(n), res.Xs.end());
+}
+
+// The record set from a working's results, each value of kind T put from
+// the working's own by `put(T&, V&)`.
+template <class T, class V, class Put>
+void store_results(V& s, solution& res, Put put) {
+    if (s.roots > 0) {
+        put(reuse_sqrt<T>(res), s.sqrt);
+        for (int i = 0; i < s.roots; ++i) put(reuse_root<T>(res, static_cast<std::size_t>(i)), s.x[i]);
+    } else {
+        res.Dsqrt.reset();
+    }
+    keep_roots(res, static_cast<std::size_t>(s.roots));
+    put(reuse_as<T>(res.discr), s.discr);
 }
 
 }  // namespace quadratic::detail

@@ -7,16 +7,14 @@
 // arithmetic modulo 2^128 and the operators the fast paths use. Addition,
 // subtraction, multiplication, shifts and comparisons are a few word
 // operations each and constexpr (the tables of powers of ten are built at
-// compile time); division and remainder, the one step that needs long
-// arithmetic, are GMP's mpn_tdiv_qr. tests/wide_test.cpp checks every
+// compile time); division and remainder shift and subtract, one quotient
+// bit a step, past 64 bits. tests/wide_test.cpp checks every
 // operator against GMP's integers modulo 2^128 on all targets.
 //
 // Defining QUADRATIC_PORTABLE_U128 selects the portable type on any target,
 // so that a 64-bit build can run the whole suite over it.
 #ifndef QUADRATIC_WIDE_HPP
 #define QUADRATIC_WIDE_HPP
-
-#include <gmp.h>
 
 #include <compare>
 #include <concepts>
@@ -130,49 +128,36 @@ struct portable_u128 {
     }
 
 private:
-    static_assert(GMP_NAIL_BITS == 0 && (GMP_NUMB_BITS == 32 || GMP_NUMB_BITS == 64));
-    static constexpr int limbs = 128 / GMP_NUMB_BITS;
-
-    // The limbs of v, least significant first; returns how many are
-    // significant (0 for zero).
-    static int to_limbs(portable_u128 v, mp_limb_t* l) noexcept {
-        for (int i = 0; i < limbs; ++i) {
-            const int bit = i * GMP_NUMB_BITS;
-            l[i] = static_cast<mp_limb_t>((bit < 64 ? v.lo : v.hi) >> (bit % 64));
-        }
-        int n = limbs;
-        while (n > 0 && l[n - 1] == 0) --n;
-        return n;
-    }
-    // The value of n limbs, least significant first.
-    static portable_u128 from_limbs(const mp_limb_t* l, int n) noexcept {
-        portable_u128 v;
-        for (int i = 0; i < n && i < limbs; ++i) {
-            const int bit = i * GMP_NUMB_BITS;
-            (bit < 64 ? v.lo : v.hi) |= std::uint64_t{l[i]} << (bit % 64);
-        }
-        return v;
+    static constexpr int leading_zeros(portable_u128 v) noexcept {
+        return v.hi != 0 ? __builtin_clzll(v.hi) : 64 + (v.lo != 0 ? __builtin_clzll(v.lo) : 64);
     }
 
     // q = a / b, r = a % b. A zero divisor traps, as the built-in division
-    // does on the common processors.
-    static void divide(portable_u128 a, portable_u128 b, portable_u128& q, portable_u128& r) noexcept {
-        if (a.hi == 0 && b.hi == 0 && b.lo != 0) {
+    // does on the common processors. Past 64 bits, shift and subtract: the
+    // divisor set under the dividend's top bit, one quotient bit a step.
+    static constexpr void divide(portable_u128 a, portable_u128 b, portable_u128& q, portable_u128& r) noexcept {
+        if (b.hi == 0 && b.lo == 0) __builtin_trap();
+        if (a.hi == 0 && b.hi == 0) {
             q = a.lo / b.lo;
             r = a.lo % b.lo;
             return;
         }
-        mp_limb_t n[limbs], d[limbs], ql[limbs], rl[limbs];
-        const int nn = to_limbs(a, n), dn = to_limbs(b, d);
-        if (dn == 0) __builtin_trap();
-        if (nn < dn) {
-            q = 0;
+        q = 0;
+        if (a < b) {
             r = a;
             return;
         }
-        mpn_tdiv_qr(ql, rl, 0, n, nn, d, dn);
-        q = from_limbs(ql, nn - dn + 1);
-        r = from_limbs(rl, dn);
+        const int shift = leading_zeros(b) - leading_zeros(a);
+        portable_u128 d = b << shift;
+        for (int i = shift; i >= 0; --i) {
+            q <<= 1;
+            if (a >= d) {
+                a -= d;
+                q.lo |= 1;
+            }
+            d >>= 1;
+        }
+        r = a;
     }
 };
 

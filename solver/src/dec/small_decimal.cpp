@@ -107,9 +107,11 @@ bool finish(small& r, u128 c, std::int64_t e, bool neg, bool sticky, const conte
 
 // x + y, or x − y when `negate` is set.
 bool sum(small& r, const small& x, const small& y, bool negate, const context& ctx, std::uint32_t& status) {
-    // decNumber rounds a sum whose operand is longer than the precision in
-    // two steps (its result can differ from the exact sum rounded once);
-    // such sums stay with decNumber, so that every result is decNumber's.
+    // An operand longer than the precision leaves the sum to decNumber:
+    // the rule below for an operand far below the other is worked out for
+    // operands within the precision only. The working never meets such a
+    // sum (its sums add results of earlier steps, rounded to the
+    // precision already), so this costs it nothing.
     if (x.digits > ctx.digits || y.digits > ctx.digits) return false;
     const bool yneg = y.neg != negate;
     const std::int64_t e = std::min(x.e, y.e);

@@ -1,9 +1,9 @@
 // `Dec` fast path: a line's whole working on small coefficients, each value kept in 128-bit integers.
 //
-// The working of api/solve.cpp, step for step, with every value a `small`
-// from reading to the roots: each operation is the one the step-by-step
-// working would take on these operands (small_decimal.hpp), so the values
-// are the same, without a decNumber between the steps. The results are
+// The working of common/working.hpp with every value a `small` from
+// reading to the roots: each operation is the one the step-by-step working
+// would take on these operands (small_decimal.hpp), so the values are the
+// same, without a decNumber between the steps. The results are
 // stored as decimals only when a caller asks for them so (the console
 // writes its answer from the small values themselves).
 #include "dec/small_working.hpp"
@@ -13,6 +13,7 @@
 #include "common/binary64.hpp"
 #include "common/numeral.hpp"
 #include "common/reuse.hpp"
+#include "common/working.hpp"
 #include "dec/layout.hpp"
 
 namespace quadratic {
@@ -37,86 +38,75 @@ bool read_value(small& r, std::string_view text) {
     return adjusted <= max_exponent && adjusted >= -max_exponent;
 }
 
-// The steps' operations under the program's context. Any condition that
-// fails a step hands the line to the step-by-step working, which reports
-// it; so does an operation that declines.
+// The steps' operations under the program's context, for work_through.
+// Any condition that fails a step hands the line to the step-by-step
+// working, which reports it; so does an operation that declines.
 bool passed(bool done, std::uint32_t status) { return done && (status & cond::failing) == 0; }
-bool multiply(small& r, const small& x, const small& y) {
-    std::uint32_t status = 0;
-    return passed(small_multiply(r, x, y, dec_context, status), status);
-}
-bool subtract(small& r, const small& x, const small& y) {
-    std::uint32_t status = 0;
-    return passed(small_subtract(r, x, y, dec_context, status), status);
-}
-bool add(small& r, const small& x, const small& y) {
-    std::uint32_t status = 0;
-    return passed(small_add(r, x, y, dec_context, status), status);
-}
-bool minus(small& r, const small& x) {
-    std::uint32_t status = 0;
-    return passed(small_minus(r, x, dec_context, status), status);
-}
-// The standard's square: a zero of any exponent and sign gives 0 (exponent
-// 0), fitted to the context as decimal.cpp's square does.
-bool square(small& r, const small& x) {
-    if (x.c == 0) {
-        std::uint32_t status = 0;
-        return passed(small_plus(r, small{0, 0, 1, false}, dec_context, status), status);
-    }
-    return multiply(r, x, x);
-}
-// A zero divisor is the step-by-step working's to report.
-bool divide(small& r, const small& x, const small& y) {
-    if (y.c == 0) return false;
-    std::uint32_t status = 0;
-    return passed(small_divide(r, x, y, dec_context, status), status);
-}
 
-constexpr small two{2, 0, 1, false}, four{4, 0, 1, false};
+struct small_ops {
+    using value = small;
+
+    static bool read(step_name, small& r, std::string_view text) { return read_value(r, text); }
+    static bool multiply(step_name, small& r, const small& x, const small& y) {
+        std::uint32_t status = 0;
+        return passed(small_multiply(r, x, y, dec_context, status), status);
+    }
+    static bool times(step_name step, small& r, int k, const small& x) {
+        return multiply(step, r, small{static_cast<u128>(k), 0, 1, false}, x);
+    }
+    static bool subtract(step_name, small& r, const small& x, const small& y) {
+        std::uint32_t status = 0;
+        return passed(small_subtract(r, x, y, dec_context, status), status);
+    }
+    static bool add(step_name, small& r, const small& x, const small& y) {
+        std::uint32_t status = 0;
+        return passed(small_add(r, x, y, dec_context, status), status);
+    }
+    static bool minus(step_name, small& r, const small& x) {
+        std::uint32_t status = 0;
+        return passed(small_minus(r, x, dec_context, status), status);
+    }
+    // The standard's square: a zero of any exponent and sign gives 0
+    // (exponent 0), fitted to the context as decimal.cpp's square does.
+    static bool square(step_name step, small& r, const small& x) {
+        if (x.c == 0) {
+            std::uint32_t status = 0;
+            return passed(small_plus(r, small{0, 0, 1, false}, dec_context, status), status);
+        }
+        return multiply(step, r, x, x);
+    }
+    static bool compare(const small& d, int& sign) {
+        sign = d.c == 0 ? 0 : d.neg ? -1 : 1;
+        return true;
+    }
+    static bool to_double(const small& d, double& v) { return d.digits <= 16 && small_to_double(d, v); }
+    // √D as its shortest text reads, without the text.
+    static bool read_root(small& r, double root) {
+        const shortest_decimal s = shortest_value(root);
+        r = small{s.c, s.e, s.digits, false};
+        return true;
+    }
+    static bool zero_root(small& r) {
+        r = small{0, 0, 1, false};
+        return true;
+    }
+    // A zero divisor is the step-by-step working's to report.
+    static bool divide(step_name, small& r, const small& x, const small& y) {
+        if (y.c == 0) return false;
+        std::uint32_t status = 0;
+        return passed(small_divide(r, x, y, dec_context, status), status);
+    }
+};
 
 }  // namespace
 
 bool small_working(std::string_view a_text, std::string_view b_text, std::string_view c_text, small_solution& out) {
-    small a, b, c;
-    if (!read_value(a, a_text) || !read_value(b, b_text) || !read_value(c, c_text)) return false;
-    small b_squared, four_a, four_a_c;
-    small& d = out.discr;
-    if (!square(b_squared, b) || !multiply(four_a, four, a) || !multiply(four_a_c, four_a, c) ||
-        !subtract(d, b_squared, four_a_c))
-        return false;
-    if (d.c != 0 && !d.neg) {
-        double v;
-        if (d.digits > 16 || !small_to_double(d, v)) return false;
-        // √D as its shortest text reads, without the text.
-        const shortest_decimal root = shortest_value(std::sqrt(v));
-        const small& sqrt_d = out.sqrt = small{root.c, root.e, root.digits, false};
-        small minus_b, sum, two_a, difference;
-        if (!minus(minus_b, b) || !add(sum, minus_b, sqrt_d) || !multiply(two_a, two, a) ||
-            !divide(out.x[0], sum, two_a) || !subtract(difference, minus_b, sqrt_d) ||
-            !divide(out.x[1], difference, two_a))
-            return false;
-        out.roots = 2;
-    } else if (d.c == 0) {
-        small minus_b, two_a;
-        if (!minus(minus_b, b) || !multiply(two_a, two, a) || !divide(out.x[0], minus_b, two_a)) return false;
-        out.sqrt = small{0, 0, 1, false};
-        out.roots = 1;
-    } else {
-        out.roots = 0;
-    }
-    return true;
+    small_ops ops;
+    return work_through(ops, a_text, b_text, c_text, out);
 }
 
 void store(const small_solution& s, solution& res) {
-    if (s.roots > 0) {
-        layout::store(reuse_sqrt<decimal>(res), s.sqrt);
-        for (int i = 0; i < s.roots; ++i) layout::store(reuse_root<decimal>(res, static_cast<std::size_t>(i)), s.x[i]);
-    } else {
-        res.Dsqrt.reset();
-    }
-    keep_roots(res, static_cast<std::size_t>(s.roots));
-    layout::store(reuse_as<decimal>(res.discr), s.discr);
+    store_results<decimal>(s, res, [](decimal& into, const small& from) { layout::store(into, from); });
 }
 
 }  // namespace detail

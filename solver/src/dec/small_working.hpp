@@ -4,19 +4,14 @@
 
 #include <string_view>
 
+#include "common/working.hpp"
 #include "dec/small_decimal.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic::detail {
 
-// D, √D and the roots of one equation as small values. `roots` is 2 for
-// D > 0, 1 for D = 0 (√D then 0) and 0 for D < 0 (no √D); the roots past
-// `roots`, and √D without a root, mean nothing.
-struct small_solution {
-    small discr, sqrt;
-    small x[2];
-    int roots;
-};
+// D, √D and the roots of one equation as small values (working.hpp).
+using small_solution = results<small>;
 
 // The whole working of one equation read from the texts a, b and c (D, √D
 // through the double's shortest value, the roots), when every value from

@@ -7,6 +7,7 @@
 #include "common/binary64.hpp"
 #include "common/failures.hpp"
 #include "common/reuse.hpp"
+#include "common/working.hpp"
 #include "frc/rational.hpp"
 #include "frc/small_rational.hpp"
 
@@ -46,65 +47,89 @@ rational divide(const rational& a, const rational& b) {
 rational minus(const rational& a) { return rational{-a.value}; }
 int sign(const rational& a) noexcept { return sgn(a.value); }
 
-bool small_working(const rational& a, const rational& b, const rational& c, small_q_solution& out) {
-    small_q x, y, z;
-    if (!load(a, x) || !load(b, y) || !load(c, z) || x.num == 0) return false;
-    // D = b·b − (4·a)·c, each step exact; any value past 63 bits hands
-    // the whole line to GMP.
-    small_q b2, four_a, four_a_c, d;
-    const small_q four{4, 1, false};
-    if (!narrow(product_of(y, y, false), b2) || !narrow(product_of(four, x, x.neg), four_a) ||
-        !narrow(product_of(four_a, z, four_a.neg != z.neg), four_a_c))
-        return false;
-    four_a_c.neg = !four_a_c.neg && four_a_c.num != 0;
-    if (!narrow(sum_of(b2, four_a_c), d)) return false;
-    const small_q minus_b{y.num, y.den, !y.neg && y.num != 0};
-    const small_q two{2, 1, false};
-    small_q two_a;
-    if (!narrow(product_of(two, x, x.neg), two_a)) return false;
-    const small_q inverse_two_a{two_a.den, two_a.num, two_a.neg};
-    if (d.num != 0 && !d.neg) {
-        // The quotient as one correctly rounded division, which x87 does not give.
-        if (FLT_EVAL_METHOD != 0 || d.num >= (std::uint64_t{1} << 53) || d.den >= (std::uint64_t{1} << 53))
-            return false;
-        // √D as its shortest text reads, c/10^k in lowest terms, without
-        // the text; a value of a positive exponent (1e+16 and above) or of
-        // more than 18 decimals takes the general way.
-        const shortest_decimal root =
-            shortest_value(std::sqrt(static_cast<double>(d.num) / static_cast<double>(d.den)));
-        if (root.e > 0 || root.e < -18) return false;
-        const int k = -root.e;
-        const std::uint64_t g = gcd_pow10(root.c, k);
-        const small_q s{root.c / g, pow10_u64[k] / g, false};
-        out.sqrt = {s.num, s.den, false};
-        small_q sum, difference;
-        if (!narrow(sum_of(minus_b, s), sum)) return false;
-        small_q s_neg = s;
-        s_neg.neg = !s.neg && s.num != 0;
-        if (!narrow(sum_of(minus_b, s_neg), difference)) return false;
-        out.x[0] = product_of(sum, inverse_two_a, sum.neg != inverse_two_a.neg);
-        out.x[1] = product_of(difference, inverse_two_a, difference.neg != inverse_two_a.neg);
-        out.roots = 2;
-    } else if (d.num == 0) {
-        out.sqrt = {0, 1, false};
-        out.x[0] = product_of(minus_b, inverse_two_a, minus_b.neg != inverse_two_a.neg);
-        out.roots = 1;
-    } else {
-        out.roots = 0;
+namespace {
+
+// The steps' operations in machine integers, for work_through: each
+// operand's numerator and denominator below 2^63 (a product or a sum of
+// two then fits 128 bits), each result exact and in lowest terms. An
+// operand past 63 bits, and a zero 2·a, hand the whole line to GMP.
+struct machine_ops {
+    using value = wide_q;
+
+    static bool read(step_name, wide_q& r, const rational& in) {
+        small_q s;
+        if (!load(in, s)) return false;
+        r = {s.num, s.den, s.neg};
+        return true;
     }
-    out.discr = {d.num, d.den, d.neg};
-    return true;
+    [[gnu::always_inline]] static bool multiply(step_name, wide_q& r, const wide_q& x, const wide_q& y) {
+        small_q p, q;
+        if (!narrow(x, p) || !narrow(y, q)) return false;
+        r = product_of(p, q, p.neg != q.neg);
+        return true;
+    }
+    static bool square(step_name step, wide_q& r, const wide_q& x) { return multiply(step, r, x, x); }
+    static bool times(step_name step, wide_q& r, int k, const wide_q& x) {
+        return multiply(step, r, wide_q{static_cast<std::uint64_t>(k), 1, false}, x);
+    }
+    [[gnu::always_inline]] static bool add(step_name, wide_q& r, const wide_q& x, const wide_q& y) {
+        small_q p, q;
+        if (!narrow(x, p) || !narrow(y, q)) return false;
+        r = sum_of(p, q);
+        return true;
+    }
+    static bool subtract(step_name step, wide_q& r, const wide_q& x, const wide_q& y) {
+        return add(step, r, x, wide_q{y.num, y.den, !y.neg && y.num != 0});
+    }
+    static bool minus(step_name, wide_q& r, const wide_q& x) {
+        r = {x.num, x.den, !x.neg && x.num != 0};
+        return true;
+    }
+    // D itself below 2^63 too, as the values it is written from.
+    static bool compare(const wide_q& d, int& sign) {
+        small_q s;
+        if (!narrow(d, s)) return false;
+        sign = d.num == 0 ? 0 : d.neg ? -1 : 1;
+        return true;
+    }
+    // The quotient as one correctly rounded division, which x87 does not give.
+    static bool to_double(const wide_q& d, double& v) {
+        constexpr std::uint64_t exact = std::uint64_t{1} << 53;
+        if (FLT_EVAL_METHOD != 0 || d.num >= exact || d.den >= exact) return false;
+        v = static_cast<double>(static_cast<std::uint64_t>(d.num)) /
+            static_cast<double>(static_cast<std::uint64_t>(d.den));
+        return true;
+    }
+    // √D as its shortest text reads, c/10^k in lowest terms, without the
+    // text; a value of a positive exponent (1e+16 and above) or of more
+    // than 18 decimals takes the general way.
+    static bool read_root(wide_q& r, double root) {
+        const shortest_decimal s = shortest_value(root);
+        if (s.e > 0 || s.e < -18) return false;
+        const int k = -s.e;
+        const std::uint64_t g = gcd_pow10(s.c, k);
+        r = {s.c / g, pow10_u64[k] / g, false};
+        return true;
+    }
+    static bool zero_root(wide_q& r) {
+        r = {0, 1, false};
+        return true;
+    }
+    static bool divide(step_name step, wide_q& r, const wide_q& x, const wide_q& two_a) {
+        if (two_a.num == 0) return false;
+        return multiply(step, r, x, wide_q{two_a.den, two_a.num, two_a.neg});
+    }
+};
+
+}  // namespace
+
+bool small_working(const rational& a, const rational& b, const rational& c, small_q_solution& out) {
+    machine_ops ops;
+    return work_through(ops, a, b, c, out);
 }
 
 void store(const small_q_solution& s, solution& res) {
-    if (s.roots > 0) {
-        set_into(reuse_sqrt<rational>(res), s.sqrt);
-        for (int i = 0; i < s.roots; ++i) set_into(reuse_root<rational>(res, static_cast<std::size_t>(i)), s.x[i]);
-    } else {
-        res.Dsqrt.reset();
-    }
-    keep_roots(res, static_cast<std::size_t>(s.roots));
-    set_into(reuse_as<rational>(res.discr), s.discr);
+    store_results<rational>(s, res, [](rational& into, const wide_q& from) { set_into(into, from); });
 }
 
 }  // namespace quadratic::detail

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "frc/small_rational.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic::detail {
@@ -63,7 +64,6 @@ int sign(const rational& a) noexcept;
 // denominators below 2^63 and a is not zero: `out` (small_rational.hpp)
 // then holds what the generic working would give, the same values GMP
 // would compute. False when some value is larger.
-struct small_q_solution;
 bool small_working(const rational& a, const rational& b, const rational& c, small_q_solution& out);
 // The values stored into `res` (empty, or a previous equation's solution
 // whose values it writes over: reuse.hpp).

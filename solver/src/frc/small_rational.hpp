@@ -12,6 +12,7 @@
 
 #include "common/digits.hpp"
 #include "common/wide.hpp"
+#include "common/working.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic::detail {
@@ -101,14 +102,8 @@ struct wide_q {
     bool neg;
 };
 
-// D, √D and the roots of one equation in machine integers: `roots` is 2
-// for D > 0, 1 for D = 0 (√D then 0) and 0 for D < 0 (no √D); the roots
-// past `roots`, and √D without a root, mean nothing.
-struct small_q_solution {
-    wide_q discr, sqrt;
-    wide_q x[2];
-    int roots;
-};
+// D, √D and the roots of one equation in machine integers (working.hpp).
+using small_q_solution = results<wide_q>;
 
 // The text of w, as that of the rational set_into makes ("-3/2", "0",
 // "7"), written to `out`, which has room for wide_q_text_room characters:
