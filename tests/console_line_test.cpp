@@ -185,21 +185,22 @@ TEST(KillRing, JoinsAndCycles) {
     EXPECT_EQ(*yank(ring), U"<bc");
 }
 
-TEST(Undo, TypingRunsAndRevert) {
+TEST(Undo, StepsKeepOnlyWhatChanged) {
     undo_list undo;
     line l;
-    for (const char32_t c : std::u32string(U"12")) {
-        note_edit(undo, l, true);
-        insert(l, std::u32string_view(&c, 1));
-    }
-    line before = l;
-    delete_before(l);
-    note_edit(undo, before, false);
-    for (const char32_t c : std::u32string(U"34")) {
-        note_edit(undo, l, true);
-        insert(l, std::u32string_view(&c, 1));
-    }
-    EXPECT_EQ(l.text, U"134");
+    note_typing(undo, 0, U"1");
+    note_typing(undo, 1, U"2");  // the same run
+    l.text = U"12";
+    l.cursor = 2;
+    note_edit(undo, l.text, 2, U"1");
+    l.text = U"1";
+    l.cursor = 1;
+    note_typing(undo, 1, U"34");
+    l.text = U"134";
+    l.cursor = 3;
+    ASSERT_EQ(undo.steps.size(), 3u);
+    EXPECT_EQ(undo.steps[1].removed, U"2");  // not the line
+    EXPECT_EQ(undo.steps[1].inserted, U"");
     ASSERT_TRUE(undo_edit(undo, l));
     EXPECT_EQ(l.text, U"1");  // the run "34" at once
     ASSERT_TRUE(undo_edit(undo, l));
@@ -211,12 +212,12 @@ TEST(Undo, TypingRunsAndRevert) {
 
     undo = undo_list{};
     l = at(U"start", 5);
-    note_edit(undo, l, false);
-    l.text = U"changed";
-    note_edit(undo, l, false);
+    note_edit(undo, l.text, 5, U"stAArt");
+    note_edit(undo, U"stAArt", 2, U"again");
     l.text = U"again";
     EXPECT_TRUE(revert(undo, l));
     EXPECT_EQ(l.text, U"start");
+    EXPECT_EQ(l.cursor, 5u);
     EXPECT_FALSE(undo_edit(undo, l));
 }
 

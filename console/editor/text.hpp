@@ -30,6 +30,12 @@ std::u32string_view shown_as(char32_t c, char32_t (&buffer)[2]);
 // Word characters: letters, digits and the characters of a number or a
 // field such as "-1.5e-3" or "x_1" (* ? _ - . [ ] ~ =).
 bool is_word_character(char32_t c);
+// The letter as a capital, a small letter, a title-case letter (one code
+// point for one, Unicode's simple mappings); others unchanged.
+char32_t to_upper(char32_t c);
+char32_t to_lower(char32_t c);
+char32_t to_title(char32_t c);
+
 // Blanks between fields: the space, the tab and other Unicode white space.
 bool is_blank(char32_t c);
 

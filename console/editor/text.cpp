@@ -115,6 +115,10 @@ bool is_word_character(char32_t c) {
     return u_isalnum(static_cast<UChar32>(c)) != 0 || u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK;
 }
 
+char32_t to_upper(char32_t c) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))); }
+char32_t to_lower(char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); }
+char32_t to_title(char32_t c) { return static_cast<char32_t>(u_totitle(static_cast<UChar32>(c))); }
+
 bool is_blank(char32_t c) { return c == U' ' || c == U'\t' || (c >= 0x80 && u_isUWhiteSpace(static_cast<UChar32>(c))); }
 
 void append_utf8(std::string& out, std::u32string_view text) {
