@@ -227,6 +227,9 @@ struct terminal_model {
             if (c == U'\r') {
                 col = 0;
                 pending_wrap = false;
+            } else if (c == U'\b') {
+                if (!pending_wrap && col > 0) --col;
+                pending_wrap = false;
             } else if (c == U'\n') {
                 down();
                 col = 0;
@@ -489,6 +492,138 @@ TEST(Editor, KeysSplitOverReads) {
     const std::string all = keys("ж<Up><C-Left>\xf0\x9f\x91\xa8<M-d>");
     for (std::size_t i = 0; i < all.size(); ++i) press(e, all.substr(i, 1));
     EXPECT_EQ(shown(e), "1 -5 \U0001F468|");
+}
+
+struct draw_row {
+    const char* keys;
+    std::initializer_list<const char32_t*> history;
+    window size;
+    bool dumb;
+    const char* screen;    // the rows as the model shows them
+    std::size_t row, col;  // the cursor
+};
+
+// What the screen shows after the keys, each row a fresh editor at the top
+// of an empty window.
+TEST(Editor, Drawing) {
+    const std::string long_line(60, 'x');
+    const draw_row rows[] = {
+        {"abcdefghijkl", {}, {10, 5}, false, ": abcdefgh\nijkl\n", 1, 4},
+        {"abcdefghijkl<Home>", {}, {10, 5}, false, ": abcdefgh\nijkl\n", 0, 2},
+        {"abcdefghijkl<Home>1", {}, {10, 5}, false, ": 1abcdefg\nhijkl\n", 0, 3},
+        {"abcdefghijkl<C-a><C-k>", {}, {10, 5}, false, ":\n", 0, 2},
+        {"abcdefghijkl<BS><BS><BS><BS><BS>", {}, {10, 5}, false, ": abcdefg\n", 0, 9},
+        {"abcdefgh", {}, {10, 5}, false, ": abcdefgh\n", 1, 0},  // at the margin: the cursor on the next row
+        {"abcdefgh<Left>", {}, {10, 5}, false, ": abcdefgh\n", 0, 9},
+        {"abcdefgh<Left><Right>", {}, {10, 5}, false, ": abcdefgh\n", 1, 0},
+        {"abcdefg\xe4\xb8\xad", {}, {10, 5}, false, ": abcdefg\n\xe4\xb8\xad\n", 1, 2},  // wide: to the next row
+        {"a\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7"
+         "b",
+         {},
+         {20, 5},
+         false,
+         ": a\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7"
+         "b\n",
+         0,
+         6},
+        {"a\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"
+         "b<Left><Left>",
+         {},
+         {20, 5},
+         false,
+         ": a\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9"
+         "b\n",
+         0,
+         3},
+        {"<C-r>-5", {U"1 -5 6"}, {40, 5}, false, "(reverse-i-search)`-5': 1 -5 6\n", 0, 26},
+        {"<C-r>-5<C-g>", {U"1 -5 6"}, {40, 5}, false, ":\n", 0, 2},
+        {"<M-3>", {}, {40, 5}, false, "(arg: 3)\n", 0, 9},
+        // a sequence dropped, a paste's markers: the line is drawn all the same
+        {"1 -5 6\x1b[I", {}, {40, 5}, false, ": 1 -5 6\n", 0, 8},
+        {"\x1b[200~1 2 1\x1b[201~", {}, {40, 5}, false, ": 1 2 1\n", 0, 7},
+        {"1 -5 6<Enter>", {}, {40, 5}, false, ": 1 -5 6\n:\n", 1, 2},
+        // one row, scrolled sideways, "<" and ">" where the line goes on
+        {"abc", {}, {10, 5}, true, ": abc\n", 0, 5},
+        {"abcdefghijklmnop", {}, {10, 5}, true, "<jklmnop\n", 0, 8},
+        {"<Up>", {U"abcdefghijklmnop"}, {10, 5}, true, "<nop\n", 0, 4},
+        {"abcdefghijklmnop<Home>", {}, {10, 5}, true, ": abcdef>\n", 0, 2},
+        {"abcdefg<Home><Right><Right><Right><Right><Right><Right>", {}, {10, 1}, false, ": abcdefg\n", 0, 8},  // at the
+                                                                                                               // edge
+        {"abcdefghijklmnop<Home><C-f><C-f><C-f><C-f><C-f><C-f>", {}, {10, 1}, false, "<defghij>\n", 0, 4},
+        {"<C-v><C-a>bc", {}, {10, 5}, true, ": ^Abc\n", 0, 6},
+    };
+    for (const draw_row& r : rows) {
+        SCOPED_TRACE(std::string("keys ") + r.keys);
+        editor e = with_history(r.history, r.size);
+        if (r.dumb) e.terminal = terminal_strings{};
+        terminal_model screen(r.size.width, r.size.height);
+        // Each key given on its own, as typed.
+        const std::string all = keys(r.keys);
+        for (std::size_t i = 0; i < all.size();) {
+            std::size_t n = 1;
+            if (all.compare(i, 6, "\x1b[200~") == 0) {
+                n = all.find("\x1b[201~") + 6 - i;
+            } else if (all[i] == '\x1b' && i + 1 < all.size()) {
+                n = all[i + 1] == '[' || all[i + 1] == 'O' ? all.find_first_of("~ABCDFHIu", i + 2) - i + 1 : 2;
+            }
+            screen.write(press(e, all.substr(i, n)).out);
+            i += n;
+        }
+        EXPECT_EQ(screen.text(false), r.screen);
+        EXPECT_EQ(screen.row, r.row);
+        EXPECT_EQ(screen.col, r.col);
+    }
+}
+
+// A line taller than the window: the rows around the cursor are shown, and
+// moving over it neither piles copies of it into the scrollback nor draws
+// the prompt over another row.
+TEST(Editor, LineTallerThanTheWindow) {
+    editor e = with_history({}, {10, 4});
+    terminal_model screen(10, 4);
+    std::string letters;
+    for (int i = 0; i < 60; ++i) letters += static_cast<char>('a' + i % 26);
+    screen.write(press(e, letters).out);  // ": " and 60 letters: 7 rows, the last 4 shown
+    const std::string end_rows = "cdefghijkl\nmnopqrstuv\nwxyzabcdef\ngh\n";
+    EXPECT_EQ(screen.text(false), end_rows);
+    const std::size_t scrolled = screen.scrolled;
+    for (int i = 0; i < 10; ++i) screen.write(press(e, keys("<Left>")).out);
+    EXPECT_EQ(screen.scrolled, scrolled);
+    EXPECT_EQ(screen.text(false), end_rows);
+    EXPECT_EQ(screen.row, 2u);
+    EXPECT_EQ(screen.col, 2u);
+    screen.write(press(e, keys("<Home>")).out);
+    EXPECT_EQ(screen.scrolled, scrolled);
+    EXPECT_EQ(screen.text(false), ": abcdefgh\nijklmnopqr\nstuvwxyzab\ncdefghijkl\n");
+    EXPECT_EQ(screen.row, 0u);
+    EXPECT_EQ(screen.col, 2u);
+    screen.write(press(e, keys("<C-f><C-f>")).out);
+    EXPECT_EQ(screen.text(false), ": abcdefgh\nijklmnopqr\nstuvwxyzab\ncdefghijkl\n");
+    EXPECT_EQ(screen.col, 4u);
+    screen.write(press(e, keys("<End>")).out);
+    EXPECT_EQ(screen.text(false), end_rows);
+    EXPECT_EQ(screen.row, 3u);
+    EXPECT_EQ(screen.col, 2u);
+    screen.write(press(e, keys("<Enter>")).out);
+    EXPECT_EQ(e.lines.lines.back().size(), 60u);
+}
+
+// What a key writes on a long line: its change, not the line.
+TEST(Editor, RedrawsOnlyWhatChanged) {
+    editor e = with_history({}, {80, 24});
+    terminal_model screen(80, 24);
+    const std::string line(10000, '7');
+    screen.write(press(e, line).out);
+    std::size_t most = 0;
+    std::string k_most;
+    for (const char* k : {"<Left>", "<Left>", "<C-b>", "<Right>", "8", "<BS>", "<End>", "9"}) {
+        const pressed p = press(e, keys(k));
+        if (p.out.size() > most) k_most = k + (" wrote " + p.out.substr(0, 200));
+        most = std::max(most, p.out.size());
+        screen.write(p.out);
+    }
+    EXPECT_LE(most, 100u) << k_most;
+    EXPECT_EQ(screen.text(false).substr(screen.text(false).size() - 8), "777\n779\n");
 }
 
 // Undo keeps what changed, not the line: 250 deletions on a long line.

@@ -17,7 +17,7 @@ constexpr long max_count = 100000;
 enum class outcome { editing, entered, end_of_input, interrupt };
 
 void draw_line(editor& e, std::string& out, std::size_t cursor) {
-    out += draw(e.terminal, e.size.width, e.size.height <= 1, prompt_of(e), e.l.text, cursor, e.screen);
+    out += draw(e.terminal, e.size.width, e.size.height, e.size.height <= 1, prompt_of(e), e.l.text, cursor, e.screen);
 }
 
 void start_line(editor& e) {

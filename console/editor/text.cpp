@@ -96,6 +96,12 @@ int cells_of(char32_t c) {
     return 1;
 }
 
+int cells_after(char32_t before, char32_t c) {
+    if (before == 0x200D && c >= 0x80 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EXTENDED_PICTOGRAPHIC))
+        return 0;
+    return cells_of(c);
+}
+
 std::u32string_view shown_as(char32_t c, char32_t (&buffer)[2]) {
     if (c < 0x20 || c == 0x7F) {
         buffer[0] = U'^';
