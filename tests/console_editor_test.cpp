@@ -626,6 +626,26 @@ TEST(Editor, RedrawsOnlyWhatChanged) {
     EXPECT_EQ(screen.text(false).substr(screen.text(false).size() - 8), "777\n779\n");
 }
 
+// Every row of the table of bindings is reached (no earlier row takes its
+// key), and the help text has a line for each command bound, with its keys.
+TEST(Bindings, EveryRowReachedAndDescribed) {
+    const std::string help = help_text();
+    for (const binding& b : bindings()) {
+        for (const char32_t c : {b.first, b.last}) {
+            EXPECT_EQ(command_of(b.map, key{b.action, c}), b.what)
+                << "a row for " << static_cast<unsigned>(c) << " of action " << static_cast<int>(b.action);
+        }
+        const std::string description(info(b.what).help);
+        EXPECT_NE(help.find(": " + description + "\n"), std::string::npos) << description;
+        EXPECT_EQ(help.find(": " + description + "\n"), help.rfind(": " + description + "\n")) << description;
+    }
+    EXPECT_NE(help.find("Ctrl-_, Ctrl-X Ctrl-U: undo the last edit\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("Alt-0-9, Alt--: a count"), std::string::npos) << help;
+    // Keys bound to nothing at all.
+    EXPECT_EQ(command_of(keymap::main, key{key_action::meta, U'z'}), command::nothing);
+    EXPECT_EQ(command_of(keymap::ctrl_x, key{key_action::character, U'z'}), command::nothing);
+}
+
 // Undo keeps what changed, not the line: 250 deletions on a long line.
 TEST(Editor, UndoKeepsEdits) {
     editor e = with_history({});

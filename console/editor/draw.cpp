@@ -25,9 +25,8 @@ struct layout {
     std::size_t cursor_row = 0, cursor_col = 0;
 };
 
-// The byte of row `row` where column `col` begins (a column where a
-// character starts, or the row's end).
-std::size_t byte_of(const layout& l, std::size_t row, std::size_t col) {
+// The first of l.starts at or after (row, col).
+std::size_t start_at(const layout& l, std::size_t row, std::size_t col) {
     std::size_t lo = 0, hi = l.starts.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
@@ -37,7 +36,14 @@ std::size_t byte_of(const layout& l, std::size_t row, std::size_t col) {
         else
             hi = mid;
     }
-    if (lo < l.starts.size() && l.starts[lo].row == row && l.starts[lo].col == col) return l.starts[lo].byte;
+    return lo;
+}
+
+// The byte of row `row` where column `col` begins (a column where a
+// character starts, or the row's end).
+std::size_t byte_of(const layout& l, std::size_t row, std::size_t col) {
+    const std::size_t i = start_at(l, row, col);
+    if (i < l.starts.size() && l.starts[i].row == row && l.starts[i].col == col) return l.starts[i].byte;
     return l.rows[row].size();
 }
 
@@ -95,14 +101,11 @@ layout lay_out(std::size_t width, std::u32string_view prompt, std::u32string_vie
     return l;
 }
 
-// The cells of the character that starts row `row` (a row's first
-// character), and its bytes.
+// The end of the character that starts row `row`: the next character's
+// start in the row, or the row's end.
 layout::place first_character_end(const layout& l, std::size_t row) {
-    for (std::size_t i = 0; i < l.starts.size(); ++i) {
-        if (l.starts[i].row < row) continue;
-        if (i + 1 < l.starts.size() && l.starts[i + 1].row == row) return l.starts[i + 1];
-        break;
-    }
+    const std::size_t i = start_at(l, row, 0) + 1;
+    if (i < l.starts.size() && l.starts[i].row == row) return l.starts[i];
     return {row, l.cells[row], l.rows[row].size()};
 }
 
@@ -172,22 +175,19 @@ struct pen {
     }
 };
 
-// The first column of `row` where `now` differs from what was drawn.
+// The first column of `row` where `now` differs from what was drawn: the
+// start of the character that holds the first differing byte.
 std::size_t first_change(const layout& now, std::size_t row, const std::string& before) {
     const std::string& after = now.rows[row];
     std::size_t same = 0;
     while (same < after.size() && same < before.size() && after[same] == before[same]) ++same;
-    if (same == after.size() && same == before.size()) return now.cells[row];
-    // Back to the start of the character that holds the first differing byte.
+    if (same >= after.size()) return now.cells[row];
     std::size_t col = 0;
-    for (const auto& p : now.starts) {
-        if (p.row < row) continue;
-        if (p.row > row || p.byte > same) break;
-        if (p.byte == same && same == after.size()) break;
+    for (std::size_t i = start_at(now, row, 0); i < now.starts.size(); ++i) {
+        const auto& p = now.starts[i];
+        if (p.row != row || p.byte > same) break;
         col = p.col;
-        if (p.byte == same) break;
     }
-    if (same >= after.size()) col = now.cells[row];
     return col;
 }
 
