@@ -1,12 +1,11 @@
-// The line editor's pure parts: characters as the user sees them, the
-// edits of the keys on them, the kill ring, undo, the history's searches
-// and the drawing of a line that wraps or scrolls.
+// The line editor's parts: characters as the user sees them, the edits of
+// the keys on them, the kill ring, undo and the history's searches (the
+// drawing is checked through the editor, console_editor_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "draw.hpp"
 #include "edit.hpp"
 #include "history.hpp"
 #include "kills.hpp"
