@@ -1,4 +1,4 @@
-// Keys at a terminal.
+// Standard input at a terminal.
 //
 // The signal handlers here note a change of the window's size, Ctrl-Z and
 // continuing; the reader waits for input with those signals unblocked and
@@ -18,10 +18,6 @@
 namespace quadratic::console {
 
 namespace {
-
-constexpr char32_t esc = U'\x1b';
-// Longer unfinished sequences are not kept: the rest of one is skipped.
-constexpr std::size_t max_sequence = 64, max_control_string = 1024;
 
 termios original_modes;
 volatile std::sig_atomic_t window_changed = 0;
@@ -89,7 +85,7 @@ input_event signal_event() {
     return input_event::resized;
 }
 
-// Reads more bytes into the reader's empty buffer: `key` when some came.
+// Reads more bytes into the reader's buffer: `bytes` when some came.
 input_event fill(reader& r) {
     sigset_t saved;
     sigprocmask(SIG_BLOCK, &r.redraw_signals, &saved);
@@ -111,9 +107,8 @@ input_event fill(reader& r) {
         const ssize_t n = ::read(STDIN_FILENO, r.bytes.data(), r.bytes.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (n >= 0) {
-            r.begin = 0;
-            r.end = static_cast<std::size_t>(n);
-            result = n > 0 ? input_event::key : input_event::end_of_input;
+            r.size = static_cast<std::size_t>(n);
+            result = n > 0 ? input_event::bytes : input_event::end_of_input;
         }
         break;
     }
@@ -122,39 +117,6 @@ input_event fill(reader& r) {
     sigprocmask(SIG_SETMASK, &saved, nullptr);
     errno = saved_errno;
     return result;
-}
-
-// One character of the input. Bytes that are not UTF-8 are dropped. A
-// byte-order mark as the very first character of the input is skipped;
-// anywhere else it is a character of the line like any other.
-input_event next_character(reader& r, char32_t& c) {
-    if (!r.again.empty()) {
-        c = r.again.front();
-        r.again.erase(0, 1);
-        return input_event::key;
-    }
-    for (;;) {
-        if (r.begin == r.end) {
-            if (const input_event got = fill(r); got != input_event::key) return got;
-        }
-        wchar_t w;
-        const std::size_t n = std::mbrtowc(&w, r.bytes.data() + r.begin, r.end - r.begin, &r.state);
-        if (n == static_cast<std::size_t>(-2)) {  // the rest of the character is still to come
-            r.begin = r.end;
-            continue;
-        }
-        if (n == static_cast<std::size_t>(-1)) {
-            r.state = std::mbstate_t{};
-            ++r.begin;
-            continue;
-        }
-        r.begin += n == 0 ? 1 : n;
-        c = static_cast<char32_t>(w);
-        const bool first = r.at_start;
-        r.at_start = false;
-        if (first && c == U'\uFEFF') continue;
-        return input_event::key;
-    }
 }
 
 }  // namespace
@@ -176,87 +138,15 @@ void start_reading(reader& r, const termios& original) {
     if (sigaction(SIGTSTP, nullptr, &tstp) == 0 && tstp.sa_handler == SIG_DFL) install(SIGTSTP, on_suspend, SA_RESTART);
 }
 
-input_event read_key(reader& r, key& k) {
-    for (;;) {
-        char32_t c;
-        if (const input_event got = next_character(r, c); got != input_event::key) return got;
-        if (r.skipping_string) {
-            // The rest of a long control string, to BEL or ST (Esc \).
-            if (r.string_escape) {
-                r.string_escape = false;
-                r.skipping_string = false;
-                if (c != U'\\') r.again.insert(0, 1, c);
-            } else if (c == esc) {
-                r.string_escape = true;
-            } else if (c == 0x07 || c == 0x9C) {
-                r.skipping_string = false;
-            }
-            continue;
-        }
-        if (r.skipping) {
-            if (c >= 0x20 && c <= 0x3F) continue;
-            r.skipping = false;
-            if (c >= 0x40 && c <= 0x7E) continue;
-        }
-        if (r.sequence.empty() && c != esc) {
-            k = key{key_action::character, c};
-            return input_event::key;
-        }
-        r.sequence.push_back(c);
-        escape e = read_escape(r.sequence);
-        // Esc and ] P X ^ or _ with nothing after it yet: Alt with that key.
-        // A terminal's reply comes whole, in one write.
-        if (e.length == 0 && r.sequence.size() == 2 && !input_pending(r) &&
-            (is_control_string(r.sequence) || r.sequence[1] == U'_'))
-            e = escape{2, key_action::meta};
-        if (e.length == 0) {
-            const bool string = is_control_string(r.sequence);
-            if (r.sequence.size() > (string ? max_control_string : max_sequence)) {
-                r.sequence.clear();
-                (string ? r.skipping_string : r.skipping) = true;
-            }
-            continue;
-        }
-        r.again.insert(0, r.sequence, e.length);
-        const char32_t second = r.sequence.size() > 1 ? r.sequence[1] : 0;
-        r.sequence.clear();
-        switch (e.action) {
-            case key_action::none:
-                continue;
-            case key_action::meta:
-                k = key{key_action::meta, second};
-                return input_event::key;
-            case key_action::meta_character:
-                k = key{key_action::meta, e.character};
-                return input_event::key;
-            default:
-                k = key{e.action, e.character};
-                return input_event::key;
-        }
-    }
-}
+input_event read_input(reader& r) { return fill(r); }
 
-bool read_literal(reader& r, char32_t& c) {
-    for (;;) {
-        const input_event got = next_character(r, c);
-        if (got == input_event::key) return true;
-        if (got == input_event::end_of_input || got == input_event::failed) return false;
-    }
-}
-
-bool input_pending(const reader& r) { return !r.again.empty() || r.begin < r.end; }
-
-void skip_paired_line_end(reader& r) {
-    if (!r.again.empty()) return;
-    if (r.begin == r.end) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0) return;
-        const ssize_t n = ::read(STDIN_FILENO, r.bytes.data(), r.bytes.size());
-        if (n <= 0) return;
-        r.begin = 0;
-        r.end = static_cast<std::size_t>(n);
-    }
-    if (r.bytes[r.begin] == '\n' || r.bytes[r.begin] == '\r') ++r.begin;
+bool read_ready(reader& r) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) != 1 || (p.revents & POLLIN) == 0) return false;
+    const ssize_t n = ::read(STDIN_FILENO, r.bytes.data(), r.bytes.size());
+    if (n <= 0) return false;
+    r.size = static_cast<std::size_t>(n);
+    return true;
 }
 
 void stop_program() {

@@ -1,7 +1,7 @@
 # The console: one line's handling in-process, and the built program
 # `quadratic` with real standard input and output.
 add_executable(console_tests console_session_test.cpp console_transcript_test.cpp console_keys_test.cpp
-                             console_line_test.cpp)
+                             console_line_test.cpp console_editor_test.cpp)
 target_link_libraries(console_tests PRIVATE quadratic::console quadratic_line_editor GTest::gtest_main quadratic_warnings)
 target_compile_definitions(console_tests PRIVATE QUADRATIC_BINARY="$<TARGET_FILE:quadratic>")
 add_dependencies(console_tests quadratic)

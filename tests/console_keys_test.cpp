@@ -103,6 +103,15 @@ TEST(ReadEscape, KeysOfEveryTerminal) {
         {U"\x1b[<0;1;2M", 9, none},
         {U"\x1b[1 q", 5, none},
         {U"\x1b[1;2$D", 7, none},
+        // rxvt's keys with Shift end at the $
+        {U"\x1b[3$", 4, delete_char},
+        {U"\x1b[7$", 4, home},
+        {U"\x1b[8$", 4, end},
+        {U"\x1b[2$", 4, none},
+        {U"\x1b[3$a", 4, delete_char},
+        // Esc [ [ and a character other than A-E: that character is read afresh
+        {U"\x1b[[x", 3, none},
+        {U"\x1b[[1", 3, none},
         // Esc (Alt) and a character: Meta
         {U"\x1b"
          U"b",

@@ -1,12 +1,11 @@
-// The line editor's pure parts: characters as the user sees them, the
-// edits of the keys on them, the kill ring, undo, the history's searches
-// and the drawing of a line that wraps or scrolls.
+// The line editor's parts: characters as the user sees them, the edits of
+// the keys on them, the kill ring, undo and the history's searches (the
+// drawing is checked through the editor, console_editor_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "draw.hpp"
 #include "edit.hpp"
 #include "history.hpp"
 #include "kills.hpp"
@@ -185,21 +184,22 @@ TEST(KillRing, JoinsAndCycles) {
     EXPECT_EQ(*yank(ring), U"<bc");
 }
 
-TEST(Undo, TypingRunsAndRevert) {
+TEST(Undo, StepsKeepOnlyWhatChanged) {
     undo_list undo;
     line l;
-    for (const char32_t c : std::u32string(U"12")) {
-        note_edit(undo, l, true);
-        insert(l, std::u32string_view(&c, 1));
-    }
-    line before = l;
-    delete_before(l);
-    note_edit(undo, before, false);
-    for (const char32_t c : std::u32string(U"34")) {
-        note_edit(undo, l, true);
-        insert(l, std::u32string_view(&c, 1));
-    }
-    EXPECT_EQ(l.text, U"134");
+    note_typing(undo, 0, U"1");
+    note_typing(undo, 1, U"2");  // the same run
+    l.text = U"12";
+    l.cursor = 2;
+    note_edit(undo, l.text, 2, U"1");
+    l.text = U"1";
+    l.cursor = 1;
+    note_typing(undo, 1, U"34");
+    l.text = U"134";
+    l.cursor = 3;
+    ASSERT_EQ(undo.steps.size(), 3u);
+    EXPECT_EQ(undo.steps[1].removed, U"2");  // not the line
+    EXPECT_EQ(undo.steps[1].inserted, U"");
     ASSERT_TRUE(undo_edit(undo, l));
     EXPECT_EQ(l.text, U"1");  // the run "34" at once
     ASSERT_TRUE(undo_edit(undo, l));
@@ -211,12 +211,12 @@ TEST(Undo, TypingRunsAndRevert) {
 
     undo = undo_list{};
     l = at(U"start", 5);
-    note_edit(undo, l, false);
-    l.text = U"changed";
-    note_edit(undo, l, false);
+    note_edit(undo, l.text, 5, U"stAArt");
+    note_edit(undo, U"stAArt", 2, U"again");
     l.text = U"again";
     EXPECT_TRUE(revert(undo, l));
     EXPECT_EQ(l.text, U"start");
+    EXPECT_EQ(l.cursor, 5u);
     EXPECT_FALSE(undo_edit(undo, l));
 }
 
@@ -253,57 +253,6 @@ TEST(History, ChangesKeptAndSearches) {
 
     EXPECT_EQ(last_field(U"1 -5 6 y  "), U"y");
     EXPECT_EQ(last_field(U"   "), U"");
-}
-
-terminal_strings ansi() { return {"\x1b[A", "\x1b[J", "\x1b[K", "\x1b[H\x1b[2J", true}; }
-
-TEST(Drawing, WrappedLineAndCursor) {
-    drawn state;
-    // 10 columns: ": " and 12 characters make two rows.
-    std::string out = draw(ansi(), 10, false, U": ", U"abcdefghijkl", 12, state);
-    EXPECT_EQ(out, "\r\x1b[J: abcdefghijkl");
-    EXPECT_EQ(state.cursor_row, 1u);
-    // The cursor at the start: up one row, then the first row again up to it.
-    out = draw(ansi(), 10, false, U": ", U"abcdefghijkl", 0, state);
-    EXPECT_EQ(out, "\x1b[A\r\x1b[J: abcdefghijkl\x1b[A\r: ");
-    EXPECT_EQ(state.cursor_row, 0u);
-    // Typed at the start: drawn again from the prompt's row.
-    out = draw(ansi(), 10, false, U": ", U"2abcdefghijkl", 1, state);
-    EXPECT_EQ(out, "\r\x1b[J: 2abcdefghijkl\x1b[A\r: 2");
-    // A line that ends at the margin: the cursor goes to the next row.
-    state = drawn{};
-    out = draw(ansi(), 10, false, U": ", U"abcdefgh", 8, state);
-    EXPECT_EQ(out, "\r\x1b[J: abcdefgh \r");
-    EXPECT_EQ(state.cursor_row, 1u);
-    // Typing at the end writes only what is new.
-    out = draw(ansi(), 10, false, U": ", U"abcdefghij", 10, state);
-    EXPECT_EQ(out, "ij");
-    // A wide character that does not fit goes to the next row after blanks.
-    state = drawn{};
-    out = draw(ansi(), 10, false, U": ", U"abcdefg中", 8, state);
-    EXPECT_EQ(out, "\r\x1b[J: abcdefg 中");
-    EXPECT_EQ(state.cursor_row, 1u);
-    EXPECT_EQ(state.cursor_cell, 12u);
-    // After the window grew to 20 columns, the terminal has rewrapped it: one row.
-    window_resized(state, 20);
-    EXPECT_EQ(state.cursor_row, 0u);
-}
-
-TEST(Drawing, OneRowScrolledSideways) {
-    terminal_strings dumb;  // no strings at all
-    drawn state;
-    std::string out = draw(dumb, 10, false, U": ", U"abc", 3, state);
-    EXPECT_EQ(out, "\r: abc\r: abc");
-    // Longer than the window: the cursor stays in view, the last column unused.
-    out = draw(dumb, 10, false, U": ", U"abcdefghijklmnop", 16, state);
-    EXPECT_EQ(out, "\rmnop \rmnop");
-    out = draw(dumb, 10, false, U": ", U"abcdefghijklmnop", 0, state);
-    EXPECT_EQ(out, "\r: abcdefg\r: ");
-    // A window one row high, whatever the terminal.
-    state = drawn{};
-    out = draw(ansi(), 10, true, U": ", U"a\u0301b", 2, state);
-    EXPECT_EQ(out, "\r: a\u0301b\x1b[K\r: a\u0301");
-    EXPECT_TRUE(state.one_row);
 }
 
 }  // namespace

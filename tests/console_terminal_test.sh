@@ -1298,14 +1298,14 @@ ends 0
 row one-row program dumb xterm-256color vt100
 window 40 1
 type '1 -5 6 abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ'
-line 'HIJKLMNOPQRSTUVWXYZ'
+line '<IJKLMNOPQRSTUVWXYZ'
 keys Home
-line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABCD' 2
+line ': 1 -5 6 abcdefghijklmnopqrstuvwxyzABC>' 2
 type 'Q'
-line ': Q1 -5 6 abcdefghijklmnopqrstuvwxyzABC' 3
+line ': Q1 -5 6 abcdefghijklmnopqrstuvwxyzAB>' 3
 keys C-r
 type 'Q1'
-line "(reverse-i-search)\`Q1': Q1 -5 6 abcdefg" 24
+line "(reverse-i-search)\`Q1': Q1 -5 6 abcdef>" 24
 keys C-g
 keys C-a C-d C-e
 keys Enter

@@ -23,6 +23,10 @@ bool is_character_boundary(std::u32string_view text, std::size_t at);
 // emoji (a regional indicator, half a flag, 1), 1 otherwise. Control characters are shown as ^X: 2. (A tab's
 // cells depend on its column: the drawing counts them.)
 int cells_of(char32_t c);
+// The cells of `c` after `before`: an emoji joined to the one before by
+// U+200D takes none, as tmux, kitty and WezTerm draw such a sequence (a
+// family 👨‍👩‍👧: two cells in all); otherwise cells_of(c).
+int cells_after(char32_t before, char32_t c);
 // What the screen shows for a code point: itself, "^X" for a control
 // character, U+FFFD for one that cannot be shown (a lone surrogate, C1).
 std::u32string_view shown_as(char32_t c, char32_t (&buffer)[2]);
@@ -30,6 +34,12 @@ std::u32string_view shown_as(char32_t c, char32_t (&buffer)[2]);
 // Word characters: letters, digits and the characters of a number or a
 // field such as "-1.5e-3" or "x_1" (* ? _ - . [ ] ~ =).
 bool is_word_character(char32_t c);
+// The letter as a capital, a small letter, a title-case letter (one code
+// point for one, Unicode's simple mappings); others unchanged.
+char32_t to_upper(char32_t c);
+char32_t to_lower(char32_t c);
+char32_t to_title(char32_t c);
+
 // Blanks between fields: the space, the tab and other Unicode white space.
 bool is_blank(char32_t c);
 

@@ -96,6 +96,12 @@ int cells_of(char32_t c) {
     return 1;
 }
 
+int cells_after(char32_t before, char32_t c) {
+    if (before == 0x200D && c >= 0x80 && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_EXTENDED_PICTOGRAPHIC))
+        return 0;
+    return cells_of(c);
+}
+
 std::u32string_view shown_as(char32_t c, char32_t (&buffer)[2]) {
     if (c < 0x20 || c == 0x7F) {
         buffer[0] = U'^';
@@ -114,6 +120,10 @@ bool is_word_character(char32_t c) {
     }
     return u_isalnum(static_cast<UChar32>(c)) != 0 || u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK;
 }
+
+char32_t to_upper(char32_t c) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))); }
+char32_t to_lower(char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); }
+char32_t to_title(char32_t c) { return static_cast<char32_t>(u_totitle(static_cast<UChar32>(c))); }
 
 bool is_blank(char32_t c) { return c == U' ' || c == U'\t' || (c >= 0x80 && u_isUWhiteSpace(static_cast<UChar32>(c))); }
 

@@ -107,6 +107,28 @@ bool transpose_words(line& l) {
     return true;
 }
 
+void change_case(line& l, case_change how) {
+    const std::size_t end = word_end_after(l.text, l.cursor);
+    bool first = true;
+    for (std::size_t at = l.cursor; at < end; ++at) {
+        char32_t& c = l.text[at];
+        switch (how) {
+            case case_change::upper:
+                c = to_upper(c);
+                break;
+            case case_change::lower:
+                c = to_lower(c);
+                break;
+            case case_change::capitalize:
+                c = first ? to_title(c) : to_lower(c);
+                break;
+        }
+        // The first letter or digit of the word starts it.
+        if ((c >= U'0' && c <= U'9') || to_lower(c) != to_upper(c)) first = false;
+    }
+    l.cursor = end;
+}
+
 bool search_character(line& l, char32_t c, bool forward) {
     if (forward) {
         if (l.cursor >= l.text.size()) return false;

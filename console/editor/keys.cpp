@@ -209,6 +209,14 @@ key_action ss3(std::u32string_view params, char32_t final, bool alt) {
     }
 }
 
+// The parameters of an rxvt key with Shift: one number, no more.
+bool rxvt_shifted(std::u32string_view params) {
+    if (params.empty() || params.size() > 2) return false;
+    for (const char32_t c : params)
+        if (c < U'0' || c > U'9') return false;
+    return true;
+}
+
 }  // namespace
 
 bool is_control_string(std::u32string_view in) noexcept {
@@ -244,6 +252,10 @@ escape read_escape(std::u32string_view in) noexcept {
     const std::size_t params_begin = j;
     while (j < in.size() && is_parameter(in[j])) ++j;
     const std::size_t params_end = j;
+    // rxvt's keys with Shift: Esc [ number $ (Esc [ 3 $ Shift-Delete, 7 $
+    // Shift-Home, 8 $ Shift-End, 2 $ Shift-Insert), ended by the $.
+    if (intro == U'[' && j < in.size() && in[j] == U'$' && rxvt_shifted(in.substr(params_begin, j - params_begin)))
+        return {j + 1, csi(in.substr(params_begin, j - params_begin), U'~', alt)};
     if (intro == U'[')
         while (j < in.size() && is_intermediate(in[j])) ++j;
     if (j == in.size()) return {0, key_action::none};
@@ -267,9 +279,10 @@ escape read_escape(std::u32string_view in) noexcept {
         return {j + 4, key_action::none};
     }
     if (final == U'[' && j == params_begin) {
-        // The Linux console's F1-F5: Esc [ [ A to Esc [ [ E.
+        // The Linux console's F1-F5: Esc [ [ A to Esc [ [ E. Another
+        // character ends it, unread.
         if (j + 1 == in.size()) return {0, key_action::none};
-        return {is_final(in[j + 1]) ? j + 2 : j + 1, key_action::none};
+        return {in[j + 1] >= U'A' && in[j + 1] <= U'E' ? j + 2 : j + 1, key_action::none};
     }
     if (intermediates) return {j + 1, key_action::none};
     if (final == U'u' && !params.empty() && !is_private(params)) {

@@ -46,6 +46,12 @@ bool transpose_characters(line& l);
 // the line, the last two), the cursor after both.
 bool transpose_words(line& l);
 
+// Alt-U, Alt-L, Alt-C: the letters from the cursor to the end of the next
+// word as capitals, as small letters, or the word's first letter a capital
+// and the rest small; the cursor after the word.
+enum class case_change { upper, lower, capitalize };
+void change_case(line& l, case_change how);
+
 // Ctrl-] c, Alt-Ctrl-] c: the cursor to the next (previous) c. False when
 // there is none.
 bool search_character(line& l, char32_t c, bool forward);

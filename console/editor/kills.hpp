@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "edit.hpp"
@@ -26,19 +27,25 @@ const std::u32string* yank(kill_ring& ring);
 // oldest), for Alt-Y right after Ctrl-Y or Alt-Y.
 const std::u32string* yank_earlier(kill_ring& ring);
 
-struct snapshot {
-    std::u32string text;
+// One edit: at `at`, `removed` gave way to `inserted`; the cursor stood at
+// `cursor` before it. Only what changed is kept, not the line.
+struct undo_step {
+    std::size_t at = 0;
+    std::u32string removed, inserted;
     std::size_t cursor = 0;
 };
 
 struct undo_list {
-    std::vector<snapshot> steps;  // the line before each edit, oldest first
-    bool typing = false;          // the last edit typed a character
+    std::vector<undo_step> steps;  // oldest first
+    bool typing = false;           // the last edit typed characters
 };
 
-// Notes an edit that changed the line from `before`. A run of typed
-// characters (`typed`, one after another) is one step.
-void note_edit(undo_list& undo, const line& before, bool typed);
+// Notes characters typed at `at` (the cursor before them). A run of typed
+// characters, one after another, is one step.
+void note_typing(undo_list& undo, std::size_t at, std::u32string_view typed);
+// Notes an edit that changed the line from `before` (the cursor then at
+// `cursor`) to `after`.
+void note_edit(undo_list& undo, std::u32string_view before, std::size_t cursor, std::u32string_view after);
 // Puts back the line as it was before the last step; false when there is
 // none.
 bool undo_edit(undo_list& undo, line& l);
