@@ -207,6 +207,9 @@ struct terminal_model {
                         clear_right();
                         break;
                     case U'J':
+                        // Cleared from the top left corner: tmux keeps the
+                        // screen in its scrollback.
+                        if (!(has_n && n == 2) && row == 0 && col == 0) scrolled += height;
                         if (has_n && n == 2) {
                             for (auto& r : cells) std::fill(r.begin(), r.end(), U"");
                         } else {
@@ -604,8 +607,19 @@ TEST(Editor, LineTallerThanTheWindow) {
     EXPECT_EQ(screen.text(false), end_rows);
     EXPECT_EQ(screen.row, 3u);
     EXPECT_EQ(screen.col, 2u);
+    EXPECT_EQ(screen.scrolled, scrolled);  // rows shown before: not scrolled by again
+    // Far away and back, on a line of 20 windows: the screen written over.
+    screen.write(press(e, keys("<C-u>") + std::string(800, 'q')).out);
+    const std::size_t long_scrolled = screen.scrolled;
+    screen.write(press(e, keys("<Home>")).out);
+    EXPECT_EQ(screen.text(false), ": qqqqqqqq\nqqqqqqqqqq\nqqqqqqqqqq\nqqqqqqqqqq\n");
+    screen.write(press(e, keys("<End>")).out);
+    EXPECT_EQ(screen.text(false), "qqqqqqqqqq\nqqqqqqqqqq\nqqqqqqqqqq\nqq\n");
+    EXPECT_EQ(screen.row, 3u);
+    EXPECT_EQ(screen.col, 2u);
+    EXPECT_EQ(screen.scrolled, long_scrolled);
     screen.write(press(e, keys("<Enter>")).out);
-    EXPECT_EQ(e.lines.lines.back().size(), 60u);
+    EXPECT_EQ(e.lines.lines.back().size(), 800u);
 }
 
 // What a key writes on a long line: its change, not the line.

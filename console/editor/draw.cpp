@@ -118,6 +118,7 @@ struct pen {
 
     void at_row(std::size_t row) {
         state.cursor_row = row;
+        if (row > state.deepest) state.deepest = row;
         if (row >= state.top + height) state.top = row + 1 - height;
     }
     bool filled() const { return state.cursor_col >= width; }
@@ -288,29 +289,25 @@ std::string draw(const terminal_strings& terminal, std::size_t width, std::size_
         state.valid = true;
         state.width = width;
     }
-    if (now.cursor_row < state.top) {
-        // Above the rows the screen shows: the screen shows the line again
-        // from the cursor's row.
+    // Above the rows the screen shows, or below them on a row shown before
+    // (or more than a window below): the window's rows are written over
+    // with the line's rows from the cursor's (up to it), rather than
+    // scrolling the rows between by into the scrollback once more. The
+    // screen is not cleared from its top, which some terminals (tmux) keep
+    // in the scrollback.
+    const bool above = now.cursor_row < state.top;
+    const bool far_below = now.cursor_row >= state.top + height &&
+                           (now.cursor_row <= state.deepest || now.cursor_row >= state.top + 2 * height);
+    if (above || far_below) {
         for (std::size_t r = state.cursor_row; r > state.top; --r) out += terminal.up;
         out += '\r';
-        out += terminal.clear_down;
         state.rows.clear();
         state.row_cells.clear();
-        state.top = state.cursor_row = now.cursor_row;
+        state.top = state.cursor_row = above ? now.cursor_row : now.cursor_row + 1 - height;
+        if (state.cursor_row > state.deepest) state.deepest = state.cursor_row;
         state.cursor_col = 0;
     }
-    if (now.cursor_row >= state.top + 2 * height) {
-        // More than a window below the rows the screen shows: the screen
-        // shows the window's rows up to the cursor's afresh, rather than
-        // the rows between scrolling by.
-        for (std::size_t r = state.cursor_row; r > state.top; --r) out += terminal.up;
-        out += '\r';
-        out += terminal.clear_down;
-        state.rows.clear();
-        state.row_cells.clear();
-        state.top = state.cursor_row = now.cursor_row + 1 - height;
-        state.cursor_col = 0;
-    }
+    const bool repaint = above || far_below;
     // The rows from the first the screen shows to the cursor's, and on to
     // the line's end as far as the window reaches.
     std::size_t last = state.top + height - 1;
@@ -320,8 +317,13 @@ std::string draw(const terminal_strings& terminal, std::size_t width, std::size_
     for (std::size_t r = state.top; r <= last; ++r) {
         const bool known = r < drawn_rows;
         if (known && state.rows[r] == now.rows[r]) continue;
-        if (!known && now.rows[r].empty() && r != now.cursor_row) continue;
-        p.write_from(now, r, known ? first_change(now, r, state.rows[r]) : 0, known ? state.row_cells[r] : 0);
+        if (!known && !repaint && now.rows[r].empty() && r != now.cursor_row) continue;
+        const std::size_t old_cells = known ? state.row_cells[r] : repaint ? width : 0;
+        p.write_from(now, r, known ? first_change(now, r, state.rows[r]) : 0, old_cells);
+    }
+    if (repaint && last + 1 < state.top + height) {
+        p.move(now, last, now.cells[last]);
+        out += terminal.clear_down;
     }
     // Rows of the line before that the line no longer reaches.
     if (drawn_rows > now.rows.size()) {

@@ -40,6 +40,7 @@ struct drawn {
     std::vector<std::string> rows;
     std::vector<std::size_t> row_cells;
     std::size_t top = 0;
+    std::size_t deepest = 0;  // the last row ever drawn
     std::size_t cursor_row = 0, cursor_col = 0;
     std::size_t cursor_cell = 0;  // the cursor's cell from the prompt's start (row × width + column)
     std::size_t end_row = 0, end_col = 0;
