@@ -201,6 +201,7 @@ void run_batch() {
 
     std::string out;
     out.reserve(4096);
+    workspace storage;  // written over by every line's working
     // Each line's answer goes out together with the prompt after it.
     output::put(prompt);
     for (;;) {
@@ -214,7 +215,7 @@ void run_batch() {
         if (g == got::too_long) {
             append_line_too_long(out);
         } else {
-            handle_line(line, out);
+            handle_line(line, out, storage);
         }
         out += prompt;
         output::put(out);

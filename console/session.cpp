@@ -10,8 +10,6 @@
 #include <string>
 #include <variant>
 
-#include "api/solve.hpp"
-#include "common/utf8.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic::console {
@@ -319,7 +317,7 @@ void append_steps(std::string& out, const working& w, std::string_view var) {
 // Appends the line's answer, or gives back the failure to report instead.
 // `kept`: where the answer starts, past the steps written before it,
 // which a failure keeps.
-std::optional<error> handle(std::string_view line, std::string& out, std::size_t& kept) {
+std::optional<error> handle(std::string_view line, std::string& out, std::size_t& kept, workspace& storage) {
     if (line.size() > max_line_bytes) {
         append_line_too_long(out);
         return std::nullopt;
@@ -352,27 +350,8 @@ std::optional<error> handle(std::string_view line, std::string& out, std::size_t
         kept = out.size();
     }
 
-#ifdef QUADRATIC_CONSOLE_PUBLIC_API
-    // Linked with the shared library, which exports the public API alone:
-    // its failures come as exceptions.
-    try {
-        const auto result = discriminant(a, b, c, frac, true);
-        append_answer(out, std::get<solution>(result), a, variable);
-    } catch (const error& e) {
-        return e;
-    }
-#else
-    // One solution of each kind for every line of the thread: each working
-    // writes over the previous line's values in their storage (values of
-    // the other kind would have to be made anew). A long line's values are
-    // let go after it, not held until the next long line.
-    constexpr std::size_t long_line_bytes = 1024;
-    thread_local solution answers[2];
-    solution& ans = answers[frac == Dec ? 0 : 1];
-    std::optional<error> failed = detail::answer_into(a, b, c, frac, ans, out, variable);
-    if (line.size() > long_line_bytes) ans = solution{};
-    if (failed) return failed;
-#endif
+    // The library appends the answer, or a failure's description.
+    append_line_answer(out, a, b, c, frac, variable, storage);
     return std::nullopt;
 }
 
@@ -388,30 +367,7 @@ void append_description(std::string& out, std::string_view description) {
 
 std::size_t separator_at(std::string_view rest) noexcept { return rest.empty() ? 0 : separator_length(rest, 0); }
 
-std::size_t valid_utf8_prefix(std::string_view text) noexcept {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        // Runs of ASCII, eight bytes at a time.
-        while (i + 8 <= n) {
-            std::uint64_t w;
-            std::memcpy(&w, s + i, 8);
-            if (w & high_bits) break;
-            i += 8;
-        }
-        if (i == n) break;
-        if (s[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t cp;
-        const std::size_t len = detail::utf8_sequence(text, i, cp);
-        if (len == 0) return i;
-        i += len;
-    }
-    return n;
-}
+std::size_t valid_utf8_prefix(std::string_view text) noexcept { return quadratic::valid_unicode_prefix(text); }
 
 void append_line_too_long(std::string& out) {
     out += "Рядок задовгий: понад 64 МіБ (";
@@ -422,9 +378,15 @@ void append_line_too_long(std::string& out) {
 void show_steps(bool on) noexcept { steps_shown = on; }
 
 void handle_line(std::string_view line, std::string& out) {
+    // The program's one thread answers every line into this storage.
+    static workspace storage;
+    handle_line(line, out, storage);
+}
+
+void handle_line(std::string_view line, std::string& out, workspace& storage) {
     std::size_t start = out.size();
     try {
-        if (const std::optional<error> failed = handle(line, out, start)) {
+        if (const std::optional<error> failed = handle(line, out, start, storage)) {
             out.resize(start);
             append_description(out, failed->what());
         }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/numeral.hpp"
+#include "quadratic/solver.hpp"
 
 namespace quadratic::console {
 
@@ -33,7 +33,7 @@ inline constexpr std::string_view farewell = "\n";
 // Limits of one line. A longer field or line is a one-line failure; the
 // loop reads and discards the rest of an over-long line in chunks.
 // The longest field is the longest numeral the solver reads (4 MiB).
-inline constexpr std::size_t max_field_bytes = detail::longest_numeral;
+inline constexpr std::size_t max_field_bytes = longest_numeral;
 inline constexpr std::size_t max_line_bytes = std::size_t{64} << 20;  // 64 MiB
 
 // Handles one input line and appends to `out` exactly what the program
@@ -49,6 +49,9 @@ inline constexpr std::size_t max_line_bytes = std::size_t{64} << 20;  // 64 MiB
 //   handle_line("1 0 1", out) appends "\nD = -4\n√D = None\nНемає коренів\n"
 //   handle_line("1 2", out) appends one description line
 void handle_line(std::string_view line, std::string& out);
+// The same with the storage the library writes over from line to line
+// (workspace) kept by the caller; the form above keeps one of its own.
+void handle_line(std::string_view line, std::string& out, workspace& storage);
 
 // With `on`, handle_line writes before each line's answer (or its failure)
 // the working step by step, as plain text: an empty line,

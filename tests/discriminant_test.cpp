@@ -581,8 +581,10 @@ answered public_answer(const std::string& a, const std::string& b, const std::st
 void expect_same_answer(const std::string& a, const std::string& b, const std::string& c, quadratic::kind k,
                         const std::string& var, quadratic::solution& res) {
     const answered want = public_answer(a, b, c, k, var);
+    // The Frc coefficients' storage, kept from line to line as the console keeps it.
+    static quadratic::rational held[3];
     std::string got = "prefix";
-    const std::optional<quadratic::error> failed = quadratic::detail::answer_into(a, b, c, k, res, got, var);
+    const std::optional<quadratic::error> failed = quadratic::detail::answer_into(a, b, c, k, res, got, var, held);
     if (want.failed) {
         ASSERT_TRUE(failed.has_value()) << got;
         EXPECT_EQ(failed->what_failed, want.failed->what_failed);

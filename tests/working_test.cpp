@@ -192,6 +192,7 @@ worked reference_frc(const std::string& ta, const std::string& tb, const std::st
 void expect_same_answer(const std::string& a, const std::string& b, const std::string& c, quadratic::kind k,
                         const quadratic::number& na, const quadratic::number& nb, const quadratic::number& nc,
                         quadratic::solution& kept) {
+    static quadratic::rational held[3];  // kept from line to line, as the console keeps them
     std::string want = "prefix", got = "prefix";
     std::optional<failure> want_failed;
     try {
@@ -200,7 +201,7 @@ void expect_same_answer(const std::string& a, const std::string& b, const std::s
     } catch (const quadratic::error& e) {
         want_failed = e.what_failed;
     }
-    const std::optional<quadratic::error> failed = quadratic::detail::answer_into(a, b, c, k, kept, got, "x");
+    const std::optional<quadratic::error> failed = quadratic::detail::answer_into(a, b, c, k, kept, got, "x", held);
     ASSERT_EQ(failed.has_value(), want_failed.has_value()) << (failed ? failed->what() : got);
     if (failed) {
         EXPECT_EQ(failed->what_failed, *want_failed);

@@ -287,6 +287,44 @@ QUADRATIC_API std::string to_multipliers(std::string_view a, const std::vector<n
 QUADRATIC_API std::string to_multipliers(const number& a, const std::vector<number>& xs, std::string_view var = "x");
 
 // ---------------------------------------------------------------------------
+// The program's answer, line after line, without throwing
+// ---------------------------------------------------------------------------
+
+// The longest coefficient text the program takes: 4 MiB. (In Frc no value
+// is made whose numerator or denominator would take more digits.)
+inline constexpr std::size_t longest_numeral = std::size_t{4} << 20;
+
+// Storage that append_line_answer writes over from one line to the next,
+// so that a caller answering line after line allocates little: a
+// solution record of each kind and the Frc working's coefficients. The
+// caller keeps it (one per thread that answers); it holds nothing to read.
+struct workspace {
+    solution records[2];
+    rational coefficients[3];
+};
+
+// Appends to `out` the program's answer to the equation with the
+// coefficient texts a, b and c (as typed) in kind `func`, the variable
+// `var`: the report and, when there is a root, an empty line and the
+// factored form (append_answer on discriminant's record, byte for byte);
+// or, when the line fails, the failure's description and a newline. Gives
+// back nothing when the line solved, else what failed. Nothing is thrown
+// for a failing line (only std::bad_alloc when memory runs out).
+//
+// For "1", "-5", "6" in Dec with the variable x: nothing failed, and the
+//     text appended is "\nD = 1\n√D = 1\nx1 = 3\nx2 = 2\n\n(x - 3)(x - 2)\n".
+// For "0", "1", "1" in Frc: failure::division_by_zero, and the text
+//     appended is the description of that division and a newline.
+QUADRATIC_API std::optional<failure> append_line_answer(std::string& out, std::string_view a, std::string_view b,
+                                                        std::string_view c, kind func, std::string_view var,
+                                                        workspace& storage);
+
+// The length of the longest prefix of `text` that is valid UTF-8 (no
+// overlong forms, surrogates or code points beyond U+10FFFF): text.size()
+// when all of it is. The program refuses a line that is not.
+QUADRATIC_API std::size_t valid_unicode_prefix(std::string_view text) noexcept;
+
+// ---------------------------------------------------------------------------
 // Failures
 // ---------------------------------------------------------------------------
 

@@ -48,16 +48,6 @@ stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, s
     return step_by_step(ca, cb, cc, res);
 }
 
-// The coefficients of the Frc working, kept from one equation to the next
-// so that reading them allocates nothing once they have room for a
-// machine word.
-struct rational_scratch {
-    rational a, b, c;
-};
-rational_scratch& frc_scratch() {
-    thread_local rational_scratch held;
-    return held;
-}
 // Storage for more than two limbs in the numerator or the denominator.
 bool holds_long(const rational& r) {
     mpq_srcptr q = r.value.get_mpq_t();
@@ -68,13 +58,13 @@ bool holds_long(const rational& r) {
 // set, `res` untouched), or on GMP's rationals with few gcds into `res`
 // (rational.hpp).
 stop work_rational(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                   detail::small_q_solution& values, bool& small) {
+                   detail::small_q_solution& values, bool& small, rational (&held)[3]) {
     // A long "p/q" for a or c is read as written (machine-word values are
     // always reduced, as small_working needs). The coefficients are read
-    // into values kept from the previous equation: a read sets numerator
-    // and denominator both, in the storage they already have.
-    rational_scratch& held = frc_scratch();
-    rational &a = held.a, &b = held.b, &c = held.c;
+    // into `held`, which a caller may keep from the previous equation
+    // (workspace): a read sets numerator and denominator both, in the
+    // storage they already have.
+    rational &a = held[0], &b = held[1], &c = held[2];
     if (!detail::read_coefficient(ca, a, true)) return stop::unreadable_a;
     if (!detail::read_coefficient(cb, b)) return stop::unreadable_b;
     if (!detail::read_coefficient(cc, c, true)) return stop::unreadable_c;
@@ -96,18 +86,19 @@ stop work_rational(const coefficient& ca, const coefficient& cb, const coefficie
 }
 
 [[gnu::noinline]] stop work_frc(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res,
-                                detail::small_q_solution& values, bool& small) {
-    const stop s = work_rational(ca, cb, cc, res, values, small);
+                                detail::small_q_solution& values, bool& small, rational (&held)[3]) {
+    const stop s = work_rational(ca, cb, cc, res, values, small, held);
     // Long coefficients are not kept for the next equation.
-    for (rational* r : {&frc_scratch().a, &frc_scratch().b, &frc_scratch().c})
-        if (holds_long(*r)) *r = rational{};
+    for (rational& r : held)
+        if (holds_long(r)) r = rational{};
     return s;
 }
 
 stop work(const coefficient& ca, const coefficient& cb, const coefficient& cc, solution& res, const rational*) {
     detail::small_q_solution values;
     bool small = false;
-    const stop s = work_frc(ca, cb, cc, res, values, small);
+    rational held[3];
+    const stop s = work_frc(ca, cb, cc, res, values, small, held);
     if (small) detail::store(values, res);
     return s;
 }
@@ -201,7 +192,7 @@ std::optional<error> solve_into(coefficient a, coefficient b, coefficient c, kin
 }
 
 std::optional<error> answer_into(std::string_view a, std::string_view b, std::string_view c, kind func, solution& res,
-                                 std::string& out, std::string_view var) {
+                                 std::string& out, std::string_view var, rational (&held)[3]) {
     const coefficient ca(a), cb(b), cc(c);
     if (func == Dec) {
         // The answer straight from the small working's values, which are
@@ -220,7 +211,7 @@ std::optional<error> answer_into(std::string_view a, std::string_view b, std::st
         // The same for the working in machine integers.
         small_q_solution values;
         bool small = false;
-        if (const stop s = work_frc(ca, cb, cc, res, values, small); s != stop::none)
+        if (const stop s = work_frc(ca, cb, cc, res, values, small, held); s != stop::none)
             return quadratic::failure_of<rational>(s, ca, cb, cc);
         if (small) {
             if (append_answer(out, values, a, var)) return std::nullopt;
@@ -232,6 +223,23 @@ std::optional<error> answer_into(std::string_view a, std::string_view b, std::st
 }
 
 }  // namespace detail
+
+std::optional<failure> append_line_answer(std::string& out, std::string_view a, std::string_view b, std::string_view c,
+                                          kind func, std::string_view var, workspace& storage) {
+    solution& res = storage.records[func == Dec ? 0 : 1];
+    const std::size_t start = out.size();
+    std::optional<error> failed = detail::answer_into(a, b, c, func, res, out, var, storage.coefficients);
+    // A long line's values are let go after it, not held until the next
+    // long line.
+    constexpr std::size_t long_line_bytes = 1024;
+    if (a.size() + b.size() + c.size() + var.size() > long_line_bytes) res = solution{};
+    if (!failed) [[likely]]
+        return std::nullopt;
+    out.resize(start);
+    out += failed->what();
+    out += '\n';
+    return failed->what_failed;
+}
 
 kind kind_of(const number& n) noexcept { return std::holds_alternative<decimal>(n) ? Dec : Frc; }
 

@@ -29,8 +29,10 @@ std::optional<error> solve_into(coefficient a, coefficient b, coefficient c, kin
 // The answer of a line that a working on small values took (`Dec`'s, or
 // `Frc`'s in machine integers) is written from those values, and `res`
 // then holds nothing of use.
+// The coefficients of the Frc working are read into `held` (a caller's,
+// kept from line to line, or new ones).
 std::optional<error> answer_into(std::string_view a, std::string_view b, std::string_view c, kind func, solution& res,
-                                 std::string& out, std::string_view var);
+                                 std::string& out, std::string_view var, rational (&held)[3]);
 
 }  // namespace quadratic::detail
 

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "quadratic/solver.hpp"
+
 namespace quadratic::detail {
 
 enum class numeral_form : unsigned char { none, finite, ratio, infinity, nan, snan };
@@ -29,7 +31,7 @@ inline constexpr std::int64_t exponent_cap = 1000000000000000000;
 // to this many bytes, and `Frc` refuses a value whose numerator or
 // denominator would take more digits than such a field holds (1e4194305,
 // 1e-4194305), rather than build numbers that exhaust memory.
-inline constexpr std::size_t longest_numeral = std::size_t{4} << 20;  // 4 MiB
+inline constexpr std::size_t longest_numeral = quadratic::longest_numeral;  // 4 MiB
 
 // What the scanner finds. The views point into the scanned text.
 struct numeral {
