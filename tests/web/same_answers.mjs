@@ -34,6 +34,11 @@ const table = [
   // the console's limits, both sides of each
   `${'1'.repeat(4 * MiB)} 1 1`, `${'1'.repeat(4 * MiB + 1)} 1 1`, `1 1 ${'2'.repeat(4 * MiB + 1)}`,
   `1 1 1 ${' '.repeat(64 * MiB - 6)}`, `1 1 1 ${' '.repeat(64 * MiB - 5)}`,
+  // long lines of 2-, 3- and 4-byte characters, each both under and over
+  // the size up to which the module copies a line through its kept buffer
+  // (1 MiB at 3 bytes a UTF-16 unit), then a short line through that buffer
+  ...[['д', 340000, 500000], ['中', 349000, 1000000], ['😀', 170000, 600000]].flatMap(([c, under, over]) => [
+    `1 -5 6 ${c.repeat(under)}`, `1 -5 6 ${c.repeat(over)}`, `${c.repeat(under)} 1 1`, `1 2 1 ${c}`]),
 ];
 
 // xorshift128+, as plain numbers: the same lines for the same seed.
