@@ -68,6 +68,13 @@ export function moduleCalls(M) {
   const tooLong = text(4);
   return {
     solve: (line) => (line.length > maxLineBytes ? tooLong : withTexts([line], (p, n) => M._q_solve(p, n))),
+    // Lines without a line feed of their own, in one call (null when one
+    // holds a line feed, or the text would pass the module's 4 GB).
+    transcript: (lines) => {
+      if (lines.some((line) => line.includes('\n'))) return null;
+      const text = lines.join('\n');
+      return text.length > 1 << 30 ? null : withTexts([text], (p, n) => M._q_transcript(p, n, lines.length));
+    },
     fields: (line) => withTexts([line], (p, n) => M._q_fields(p, n)).split('\n').slice(0, -1),
     discriminant: (a, b, c, frc) =>
       withTexts([a, b, c], (...args) => M._q_discriminant(...args, frc ? 1 : 0)),

@@ -2,6 +2,7 @@
 // discriminant, and the console's fixed texts. JavaScript (web/api.js and
 // the page's worker) passes UTF-8 bytes in and reads the result back from
 // the module's memory.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -33,6 +34,22 @@ std::size_t q_result_size() { return result.size(); }
 void q_solve(const char* line, std::size_t size) {
     result.clear();
     quadratic::console::handle_line(view(line, size), result);
+}
+
+// What the program writes for `count` lines read from a file, given as
+// one text with the lines separated by line feeds: the banner, the prompt
+// and the answer for each line, the prompt and the end of input.
+void q_transcript(const char* text, std::size_t size, std::size_t count) {
+    result.assign(quadratic::console::banner);
+    std::string_view rest = view(text, size);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        result += quadratic::console::prompt;
+        quadratic::console::handle_line(rest.substr(0, end), result);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    result += quadratic::console::prompt;
+    result += quadratic::console::farewell;
 }
 
 // The first five fields of a line, as the console splits it, each followed

@@ -54,7 +54,10 @@ export function discriminant(a, b, c, kind = 'Dec') {
  * its banner, a prompt before every answer, and the end of input.
  */
 export function transcript(lines) {
+  const texts = Array.from(lines, String);
+  const whole = calls.transcript(texts);
+  if (whole !== null) return whole;
   let out = calls.banner;
-  for (const line of lines) out += calls.prompt + calls.solve(String(line));
+  for (const line of texts) out += calls.prompt + calls.solve(line);
   return out + calls.prompt + calls.farewell;
 }
