@@ -44,12 +44,14 @@ const tm = median(moduleTimes), tn = median(nativeTimes);
 console.log(`typical Dec lines, ${lines.length}: module ${tm.toFixed(3)} s (${Math.round(lines.length / tm)} lines/s), ` +
   `program ${tn.toFixed(3)} s (${Math.round(lines.length / tn)} lines/s); the module at ${(tn / tm).toFixed(2)} of native speed`);
 
-// CPU time of 20,000 typical lines (both kinds): `solve` once a line and
+// CPU time of typical lines (both kinds; 200,000 for the timer's
+// resolution, reported per 20,000): `solve` once a line and
 // `transcript` in one call, in this process once warm, against the
-// program's CPU time (user + system, from getrusage through python3) for the same
+// program's CPU time (user + system, from bash's `time`) for the same
 // lines read from a file.
 {
-  const typical = execFileSync(join(build, 'bench', 'quadratic_workload'), ['typical', '20000'], { maxBuffer: 1 << 30 })
+  const count = 200000, per = 20000 / count;
+  const typical = execFileSync(join(build, 'bench', 'quadratic_workload'), ['typical', String(count)], { maxBuffer: 1 << 30 })
     .toString().split('\n').slice(0, -1);
   const cpu = (f) => {
     const start = process.cpuUsage();
@@ -62,14 +64,12 @@ console.log(`typical Dec lines, ${lines.length}: module ${tm.toFixed(3)} s (${Ma
   for (let r = 0; r < runs; r++) {
     solveTimes.push(cpu(() => { for (const line of typical) quadratic.solve(line); }));
     transcriptTimes.push(cpu(() => quadratic.transcript(typical)));
-    const child = spawnSync('python3', ['-c', `import resource, subprocess, sys
-subprocess.run([sys.argv[1]], stdin=sys.stdin, stdout=subprocess.DEVNULL, check=True)
-u = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(u.ru_utime + u.ru_stime)`, join(build, 'console', 'quadratic')], { input: typical.join('\n') + '\n', encoding: 'utf8' });
-    nativeCpu.push(Number(child.stdout));
+    const shell = spawnSync('bash', ['-c', 'TIMEFORMAT="%3U %3S"; time "$0" >/dev/null', join(build, 'console', 'quadratic')],
+      { input: typical.join('\n') + '\n', encoding: 'utf8' });
+    nativeCpu.push(shell.stderr.trim().split('\n').pop().split(' ').map(Number).reduce((a, b) => a + b, 0));
   }
-  const ts = median(solveTimes), tt = median(transcriptTimes), tn = median(nativeCpu);
-  console.log(`typical lines, 20,000, CPU: solve ${ts.toFixed(3)} s, transcript ${tt.toFixed(3)} s, program ${tn.toFixed(3)} s; ` +
+  const ts = median(solveTimes) * per, tt = median(transcriptTimes) * per, tn = median(nativeCpu) * per;
+  console.log(`typical lines, CPU per 20,000: solve ${ts.toFixed(3)} s, transcript ${tt.toFixed(3)} s, program ${tn.toFixed(3)} s; ` +
     `solve at ${(tn / ts).toFixed(2)} of native`);
 }
 

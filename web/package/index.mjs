@@ -54,7 +54,7 @@ export function discriminant(a, b, c, kind = 'Dec') {
  * its banner, a prompt before every answer, and the end of input.
  */
 export function transcript(lines) {
-  const texts = Array.from(lines, String);
+  const texts = Array.isArray(lines) && lines.every((line) => typeof line === 'string') ? lines : Array.from(lines, String);
   const whole = calls.transcript(texts);
   if (whole !== null) return whole;
   let out = calls.banner;
