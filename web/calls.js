@@ -76,6 +76,7 @@ export function moduleCalls(M) {
       return text.length > 1 << 30 ? null : withTexts([text], (p, n) => M._q_transcript(p, n, lines.length));
     },
     fields: (line) => withTexts([line], (p, n) => M._q_fields(p, n)).split('\n').slice(0, -1),
+    tooLong,
     discriminant: (a, b, c, frc) =>
       withTexts([a, b, c], (...args) => M._q_discriminant(...args, frc ? 1 : 0)),
     banner: text(0),

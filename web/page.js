@@ -19,6 +19,9 @@
   const LONG_LINE = 2000; // longer lines stay out of the text box
   const LONG_ANSWER_LINE = 1000; // longer answer lines are shown shortened
   const LONG_LINK = 4000; // longer lines are not put in the address
+  // More UTF-16 units than the program takes bytes in a line: more bytes
+  // too (a unit is at least one), so its answer is the program's limit.
+  const MAX_LINE = 64 * 1024 * 1024;
 
   const entries = []; // { number, line, answer, fields }, oldest first
   let texts = null; // the console's banner, prompt and farewell
@@ -82,7 +85,15 @@
         restartWorker();
         return;
       }
-      const entry = { number: entries.length + 1, line: pending.line, answer: data.answer, fields: data.fields };
+      const entry = { number: entries.length + 1, line: pending.line, fields: data.fields };
+      if (data.bytes) {
+        // A long answer: its bytes, and its lines shortened for the screen.
+        entry.bytes = data.bytes;
+        entry.cuts = data.cuts;
+        entry.answer = data.cuts.map((l) => (typeof l === 'string' ? l : `${l[0]}…${l[2]}`)).join('\n');
+      } else {
+        entry.answer = data.answer;
+      }
       pending = null;
       entries.push(entry);
       addToHistory(entry);
@@ -134,7 +145,10 @@
     cancelButton.disabled = false;
     const which = batch > 1 ? ` рядок ${grouped(batchDone + 1)} із ${grouped(batch)}` : '';
     setStatus(`Обчислюю${which}… (Esc або «Скасувати» зупиняє)`, true);
-    worker.postMessage({ id: pending.id, line });
+    // A line longer than the program takes does not go at all (a copy of
+    // 64 MiB is not free); the worker answers with the program's limit.
+    if (line.length > MAX_LINE) worker.postMessage({ id: pending.id, over: true });
+    else worker.postMessage({ id: pending.id, line });
   }
 
   // Lines entered at once are answered in order, each added to the history.
@@ -297,25 +311,30 @@
 
   // An answer line too long to lay out quickly: its start and end, and
   // how much is left out.
-  function appendShortened(parent, text, tokens) {
-    appendIsolated(parent, text.slice(0, 300), tokens);
+  function appendCut(parent, [head, left, tail], tokens) {
+    appendIsolated(parent, head, tokens);
     const cut = document.createElement('span');
     cut.className = 'cut';
-    const left = characters(text.slice(300, text.length - 60));
     cut.textContent = `… ще ${grouped(left)} ${plural(left, 'символ', 'символи', 'символів')} …`;
     parent.append(cut);
-    appendIsolated(parent, text.slice(text.length - 60), tokens);
+    appendIsolated(parent, tail, tokens);
   }
+  const cutOf = (text) => [text.slice(0, 300), characters(text.slice(300, text.length - 60)), text.slice(text.length - 60)];
+
+  // The whole answer: as text, or as a part of a file.
+  const decoder = new TextDecoder();
+  const wholeAnswer = (entry) => (entry.bytes ? decoder.decode(entry.bytes) : entry.answer);
+  const answerPart = (entry) => entry.bytes ?? entry.answer;
 
   function show(entry) {
     current = entry;
     const tokens = isolating(entry);
     const box = document.createDocumentFragment();
     let shortened = false;
-    const lines = entry.answer.split('\n');
+    const lines = entry.cuts ?? entry.answer.split('\n');
     lines.forEach((line, i) => {
-      if (line.length > LONG_ANSWER_LINE) {
-        appendShortened(box, line, tokens);
+      if (typeof line !== 'string' || line.length > LONG_ANSWER_LINE) {
+        appendCut(box, typeof line === 'string' ? cutOf(line) : line, tokens);
         shortened = true;
       } else {
         appendIsolated(box, line, tokens);
@@ -381,11 +400,11 @@
 
   copyButton.addEventListener('click', async () => {
     if (!current) return;
-    if (await copyText(current.answer, 'Відповідь скопійовано.')) return;
+    if (await copyText(wholeAnswer(current), 'Відповідь скопійовано.')) return;
     // Without the clipboard, the answer is selected for Ctrl+C (when it is
     // shown whole; a shortened one is saved instead).
     if (!answerNote.hidden) {
-      saveText(current.answer, 'quadratic-answer.txt');
+      saveText([answerPart(current)], 'quadratic-answer.txt');
       setStatus('Буфер обміну недоступний: відповідь збережено у файл.');
       return;
     }
@@ -397,8 +416,9 @@
     setStatus('Відповідь виділено: натисніть Ctrl+C, щоб скопіювати.');
   });
 
-  function saveText(text, name) {
-    const url = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
+  // Saves a file of these parts (texts and UTF-8 bytes).
+  function saveText(parts, name) {
+    const url = URL.createObjectURL(new Blob(parts, { type: 'text/plain;charset=utf-8' }));
     const link = document.createElement('a');
     link.href = url;
     link.download = name;
@@ -408,14 +428,15 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
   saveAnswerButton.addEventListener('click', () => {
-    if (current) saveText(current.answer, 'quadratic-answer.txt');
+    if (current) saveText([answerPart(current)], 'quadratic-answer.txt');
   });
 
   // The transcript the program writes for these lines read from a file.
   function transcript() {
-    let out = texts.banner;
-    for (const entry of entries) out += texts.prompt + entry.answer;
-    return out + texts.prompt + texts.farewell;
+    const parts = [texts.banner];
+    for (const entry of entries) parts.push(texts.prompt, answerPart(entry));
+    parts.push(texts.prompt, texts.farewell);
+    return parts;
   }
   saveButton.addEventListener('click', () => {
     if (texts && entries.length) saveText(transcript(), 'quadratic.txt');
@@ -630,15 +651,18 @@
     return measure.measureText(text).width;
   };
   // The longest start of `text` (then "…") that fits in `room` px.
+  // (A text of more than 200 characters never fits: only its start is
+  // measured.)
   function fitted(text, room, bold) {
-    if (textWidth(text, bold) <= room) return text;
-    let lo = 0, hi = text.length;
+    if (text.length <= 200 && textWidth(text, bold) <= room) return text;
+    const start = text.slice(0, 200);
+    let lo = 0, hi = start.length;
     while (lo < hi) {
       const mid = Math.ceil((lo + hi) / 2);
-      if (textWidth(text.slice(0, mid) + '…', bold) <= room) lo = mid;
+      if (textWidth(start.slice(0, mid) + '…', bold) <= room) lo = mid;
       else hi = mid - 1;
     }
-    return text.slice(0, lo) + '…';
+    return start.slice(0, lo) + '…';
   }
 
   let drawnWidth = 0;

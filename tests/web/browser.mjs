@@ -66,7 +66,7 @@ function instrument() {
     const worker = new Real(url, options);
     window.__workersMade++;
     const post = worker.postMessage.bind(worker);
-    worker.postMessage = (message) => (window.__held ? undefined : post(message));
+    worker.postMessage = (...message) => (window.__held ? undefined : post(...message));
     return worker;
   };
   window.__copied = [];
@@ -145,7 +145,7 @@ const shortcut = async (key, command) => {
 async function paste(what) {
   await page.evaluate((what) => {
     window.__onClipboard = false;
-    const text = typeof what === 'string' ? what : what.unit.repeat(what.count) + (what.after ?? '');
+    const text = typeof what === 'string' ? what : (what.before ?? '') + what.unit.repeat(what.count) + (what.after ?? '');
     document.addEventListener('copy', (event) => {
       event.clipboardData.setData('text/plain', text);
       event.preventDefault();
@@ -267,13 +267,16 @@ try {
   // Long lines stay out of the text box; their answers come from the worker.
   const longLines = [
     { unit: '7', count: 1000000, after: ' 3 -2', shown: 'рядок із 1\u00a0000\u00a0005 символів' },
+    // answers of some 80,000 and 4 million characters: the variable, four times
+    { before: '1 -5 6 ', unit: 'w', count: 20000, shown: 'рядок із 20\u00a0007 символів' },
+    { before: '1 -5 6 ', unit: 'в', count: 1000000, shown: 'рядок із 1\u00a0000\u00a0007 символів' },
     { unit: '1', count: 4 * 1024 * 1024 + 1, after: ' 1 1', shown: 'рядок із 4\u00a0194\u00a0309 символів' },
   ];
-  for (const { unit, count, after, shown } of longLines) {
-    const line = unit.repeat(count) + after;
+  for (const { before: start = '', unit, count, after = '', shown } of longLines) {
+    const line = start + unit.repeat(count) + after;
     const before = await historyCount();
     await fill('');
-    await paste({ unit, count, after });
+    await paste({ before: start, unit, count, after });
     await until(`the summary of the pasted ${shown}`, () => !document.querySelector('#held').hidden);
     const box = await page.evaluate(() => ({ value: document.querySelector('#line').value.length, held: document.querySelector('#held-text').textContent }));
     check(box.value === 0 && box.held.includes(shown), `a pasted ${shown} kept out of the box, shown as a summary`, box);
@@ -298,17 +301,18 @@ try {
     }
   }
   if (!firefox) {
-    // The page's own work for a pasted line of 4 MiB, from the paste to
-    // the answer shown, in no task of 200 ms or more. The paste event
+    // The page's own work for a pasted line of 4 MiB (a variable's name,
+    // so the answer is some 16 million characters), from the paste to the
+    // answer shown, in no task of 200 ms or more. The paste event
     // carries its text (a synthetic event): chromium's own reading of 4 MiB
     // from the system clipboard, before any of the page's code runs, takes
     // 50-400 ms on a busy machine and is not the page's to change.
-    const line = `${'1'.repeat(4 * 1024 * 1024 + 1)} 1 1`;
+    const line = `1 -5 6 ${'v'.repeat(4 * 1024 * 1024)}`;
     const before = await historyCount();
     await fill('');
     await page.evaluate(() => {
       const data = new DataTransfer();
-      data.setData('text/plain', `${'1'.repeat(4 * 1024 * 1024 + 1)} 1 1`);
+      data.setData('text/plain', `1 -5 6 ${'v'.repeat(4 * 1024 * 1024)}`);
       window.__longest = 0;
       setTimeout(() => {
         document.querySelector('#line').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
@@ -348,8 +352,8 @@ try {
       return held.hidden ? document.querySelector('#line').value : `[${document.querySelector('#held-text').textContent}]`;
     }));
   }
-  check(walk[0].includes('67\u00a0108\u00a0865') && walk[1].includes('4\u00a0194\u00a0309') && walk[2].includes('1\u00a0000\u00a0005') &&
-    walk[3].includes('4\u00a0194\u00a0309') && walk[4].includes('67\u00a0108\u00a0865') && walk[5] === 'draft' && walk[6] === 'draft',
+  check(walk[0].includes('67\u00a0108\u00a0865') && walk[1].startsWith('[') && walk[1] !== walk[0] && walk[2].startsWith('[') &&
+    walk[2] !== walk[1] && walk[3] === walk[1] && walk[4] === walk[0] && walk[5] === 'draft' && walk[6] === 'draft',
   '↑ and ↓ walk the lines entered and come back to the line being written', walk);
   await fill('');
   await enter('1 -5 6');

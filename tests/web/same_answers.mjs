@@ -149,5 +149,17 @@ if (!failures && at_most(at, 10) !== ': \n') {
   console.error(`the end differs: ${show(at_most(at, 300))}`);
   failures++;
 }
+// transcript() in one call: the program's whole output for a run of lines.
+{
+  const some = lines.slice(table.length, table.length + 500).filter((line) => line.length < 1000);
+  const whole = spawnSync(program, [], { input: some.join('\n') + '\n', maxBuffer: 1 << 30 }).stdout.toString();
+  const got = quadratic.transcript(some);
+  if (got !== whole) {
+    let at = 0;
+    while (at < got.length && got[at] === whole[at]) at++;
+    console.error(`transcript() of ${some.length} lines differs from the program's output at ${at}: ${show(got.slice(Math.max(0, at - 100), at + 100))}`);
+    failures++;
+  }
+}
 if (failures) process.exit(1);
 console.log(`${lines.length} lines: the module's answers are the program's, byte for byte`);
