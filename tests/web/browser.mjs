@@ -538,6 +538,20 @@ try {
     }
   }
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]).catch(() => {});
+  if (!firefox) {
+    // Printed on A4 (its printable area at 14 mm margins is 688 × 1017
+    // CSS px): the answer, the graph and its note within the first page;
+    // then the sheet of the lines with their answers.
+    await page.emulateMediaType('print');
+    await page.setViewport({ width: 688, height: 1017 });
+    await until('the graph drawn for the page', () => Number(document.querySelector('#graph-box svg')?.getAttribute('width')) <= 688);
+    const bottom = await page.evaluate(() => document.querySelector('#graph-note').getBoundingClientRect().bottom + scrollY);
+    check(bottom <= 1017, 'printed, the answer and the graph fit on one A4 page', bottom);
+    const pdf = Buffer.from(await page.pdf({ format: 'A4' })).toString('latin1');
+    const pages = (pdf.match(/\/Type\s*\/Page[^s]/g) ?? []).length;
+    check(pages === 2, 'printed on A4: a page for the answer and a page for the lines with their answers', pages);
+    await page.emulateMediaType(null);
+  }
   await page.close();
 
   // Opening a link with a line in its fragment solves that line.
