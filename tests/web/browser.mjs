@@ -589,6 +589,29 @@ try {
     }
   }
 
+  if (firefox) {
+    // The dark theme in firefox: puppeteer cannot emulate the colour scheme
+    // over WebDriver BiDi, so a second firefox is started with the
+    // system's dark preference.
+    const dark = await puppeteer.launch({
+      browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, protocolTimeout: 600000,
+      extraPrefsFirefox: { 'ui.systemUsesDarkTheme': 1, 'layout.css.prefers-color-scheme.content-override': 0, 'network.proxy.type': 1,
+        'network.proxy.http': '127.0.0.1', 'network.proxy.http_port': 9, 'network.proxy.ssl': '127.0.0.1', 'network.proxy.ssl_port': 9 },
+    });
+    try {
+      page = await dark.newPage();
+      await page.setViewport({ width: 360, height: 740 });
+      await page.goto(`${pageUrl}#${encodeURIComponent('1 -5 6')}`);
+      await until('the line from the link answered in the dark', () => document.querySelectorAll('#history li').length === 1);
+      const colours = await page.evaluate(() => ({ body: getComputedStyle(document.body).backgroundColor, text: getComputedStyle(document.body).color }));
+      const lightness = (rgb) => rgb.match(/\d+/g).slice(0, 3).reduce((sum, v) => sum + Number(v), 0) / 3;
+      check(lightness(colours.body) < 60 && lightness(colours.text) > 180, 'the dark theme in firefox', colours);
+      await page.screenshot({ path: join(shots, 'quadratic-360-dark.png') });
+    } finally {
+      await dark.close().catch(() => {});
+    }
+  }
+
   check(problems.length === 0, 'no console error or warning', problems);
   check(requests.length === 0, 'no request beyond the file itself', requests);
 } catch (error) {
