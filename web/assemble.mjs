@@ -10,7 +10,7 @@ import { join } from 'node:path';
 
 const [web, workerModule, output] = process.argv.slice(2);
 const read = (path) => readFileSync(path, 'utf8');
-const calls = read(join(web, 'calls.js')).replace(/^export function /m, 'function ');
+const calls = read(join(web, 'calls.js')).replace(/^export function /gm, 'function ');
 const workerSource = [read(workerModule), calls, read(join(web, 'worker.js'))].join('\n');
 // Inside the page's script element: no "</script" or "<!--" may appear.
 const literal = JSON.stringify(workerSource).replace(/<\//g, '<\\/').replace(/<!--/g, '<\\!--');

@@ -1,6 +1,17 @@
 // The calls into the WebAssembly module (web/module.cpp), shared by the ES
 // module (package/index.mjs) and the page's worker: UTF-8 bytes in, the
 // result copied out of the module's memory.
+
+// The module's bytes from the base64 text the build puts next to its
+// loader (no file to find and nothing to fetch, in a browser, in node or
+// in a bundle).
+export function wasmBytes(base64) {
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  return bytes;
+}
+
 export function moduleCalls(M) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
@@ -51,9 +62,21 @@ export function moduleCalls(M) {
     M._q_text(which);
     return result();
   };
+  // A line of more UTF-16 units than the console takes bytes has more
+  // bytes still (every unit is at least one): its answer needs no copy.
+  const maxLineBytes = 64 * 1024 * 1024;
+  const tooLong = text(4);
   return {
-    solve: (line) => withTexts([line], (p, n) => M._q_solve(p, n)),
+    solve: (line) => (line.length > maxLineBytes ? tooLong : withTexts([line], (p, n) => M._q_solve(p, n))),
+    // Lines without a line feed of their own, in one call (null when one
+    // holds a line feed, or the text would pass the module's 4 GB).
+    transcript: (lines) => {
+      if (lines.some((line) => line.includes('\n'))) return null;
+      const text = lines.join('\n');
+      return text.length > 1 << 30 ? null : withTexts([text], (p, n) => M._q_transcript(p, n, lines.length));
+    },
     fields: (line) => withTexts([line], (p, n) => M._q_fields(p, n)).split('\n').slice(0, -1),
+    tooLong,
     discriminant: (a, b, c, frc) =>
       withTexts([a, b, c], (...args) => M._q_discriminant(...args, frc ? 1 : 0)),
     banner: text(0),

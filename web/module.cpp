@@ -2,6 +2,7 @@
 // discriminant, and the console's fixed texts. JavaScript (web/api.js and
 // the page's worker) passes UTF-8 bytes in and reads the result back from
 // the module's memory.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -35,13 +36,30 @@ void q_solve(const char* line, std::size_t size) {
     quadratic::console::handle_line(view(line, size), result);
 }
 
-// The first three fields of a line, as the console splits it, each followed
-// by a line feed (fewer when the line has fewer). Used to place the graph.
+// What the program writes for `count` lines read from a file, given as
+// one text with the lines separated by line feeds: the banner, the prompt
+// and the answer for each line, the prompt and the end of input.
+void q_transcript(const char* text, std::size_t size, std::size_t count) {
+    result.assign(quadratic::console::banner);
+    std::string_view rest = view(text, size);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        result += quadratic::console::prompt;
+        quadratic::console::handle_line(rest.substr(0, end), result);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    result += quadratic::console::prompt;
+    result += quadratic::console::farewell;
+}
+
+// The first five fields of a line, as the console splits it, each followed
+// by a line feed (fewer when the line has fewer): the coefficients and the
+// options, for the graph and its variable's name.
 void q_fields(const char* line, std::size_t size) {
     result.clear();
     const std::string_view text = view(line, size);
     std::size_t i = 0, fields = 0;
-    while (fields < 3) {
+    while (fields < 5) {
         for (std::size_t k; i < text.size() && (k = quadratic::console::separator_at(text.substr(i))) != 0;) i += k;
         if (i == text.size()) break;
         const std::size_t start = i;
@@ -75,7 +93,8 @@ void q_discriminant(const char* a, std::size_t a_size, const char* b, std::size_
 }
 
 // The console's fixed texts: 0 the banner, 1 the prompt, 2 what ends the
-// output at the end of input, 3 the library's version.
+// output at the end of input, 3 the library's version, 4 the answer to a
+// line longer than the console takes.
 void q_text(int which) {
     switch (which) {
         case 0:
@@ -86,6 +105,10 @@ void q_text(int which) {
             break;
         case 2:
             result = quadratic::console::farewell;
+            break;
+        case 4:
+            result.clear();
+            quadratic::console::append_line_too_long(result);
             break;
         default:
             result = quadratic::VERSION;

@@ -34,6 +34,11 @@ const table = [
   // the console's limits, both sides of each
   `${'1'.repeat(4 * MiB)} 1 1`, `${'1'.repeat(4 * MiB + 1)} 1 1`, `1 1 ${'2'.repeat(4 * MiB + 1)}`,
   `1 1 1 ${' '.repeat(64 * MiB - 6)}`, `1 1 1 ${' '.repeat(64 * MiB - 5)}`,
+  // long lines of 2-, 3- and 4-byte characters, each both under and over
+  // the size up to which the module copies a line through its kept buffer
+  // (1 MiB at 3 bytes a UTF-16 unit), then a short line through that buffer
+  ...[['д', 340000, 500000], ['中', 349000, 1000000], ['😀', 170000, 600000]].flatMap(([c, under, over]) => [
+    `1 -5 6 ${c.repeat(under)}`, `1 -5 6 ${c.repeat(over)}`, `${c.repeat(under)} 1 1`, `1 2 1 ${c}`]),
 ];
 
 // xorshift128+, as plain numbers: the same lines for the same seed.
@@ -143,6 +148,18 @@ for (const [i, line] of lines.entries()) {
 if (!failures && at_most(at, 10) !== ': \n') {
   console.error(`the end differs: ${show(at_most(at, 300))}`);
   failures++;
+}
+// transcript() in one call: the program's whole output for a run of lines.
+{
+  const some = lines.slice(table.length, table.length + 500).filter((line) => line.length < 1000);
+  const whole = spawnSync(program, [], { input: some.join('\n') + '\n', maxBuffer: 1 << 30 }).stdout.toString();
+  const got = quadratic.transcript(some);
+  if (got !== whole) {
+    let at = 0;
+    while (at < got.length && got[at] === whole[at]) at++;
+    console.error(`transcript() of ${some.length} lines differs from the program's output at ${at}: ${show(got.slice(Math.max(0, at - 100), at + 100))}`);
+    failures++;
+  }
 }
 if (failures) process.exit(1);
 console.log(`${lines.length} lines: the module's answers are the program's, byte for byte`);

@@ -1,15 +1,13 @@
 // quadratic: a·x² + b·x + c = 0 solved with the working shown, the same
 // texts as the console program, in WebAssembly.
-import createQuadratic from './quadratic.mjs';
-import { moduleCalls } from './calls.js';
+// The module's bytes travel inside quadratic.mjs: nothing is read from disk
+// or fetched, so the same code runs in browsers, node and bundles.
+import createQuadratic, { quadraticWasm } from './quadratic.mjs';
+import { moduleCalls, wasmBytes } from './calls.js';
 
-let wasmBinary;
-if (typeof process === 'object' && process.versions && process.versions.node) {
-  // Under node the module's bytes are read from disk (no fetch of a file URL).
-  const { readFileSync } = await import('node:fs');
-  wasmBinary = readFileSync(new URL('./quadratic.wasm', import.meta.url));
-}
-const calls = moduleCalls(await createQuadratic(wasmBinary ? { wasmBinary } : {}));
+// locateFile: the loader then makes no URL of its own (a bundle's or a
+// page's address may not take one).
+const calls = moduleCalls(await createQuadratic({ wasmBinary: wasmBytes(quadraticWasm), locateFile: (path) => path }));
 
 // The failures' kinds, by the library's numbering.
 const kinds = ['unreadable', 'division_by_zero', 'invalid_operation', 'overflow', 'beyond_double', 'input'];
@@ -56,7 +54,10 @@ export function discriminant(a, b, c, kind = 'Dec') {
  * its banner, a prompt before every answer, and the end of input.
  */
 export function transcript(lines) {
+  const texts = Array.isArray(lines) && lines.every((line) => typeof line === 'string') ? lines : Array.from(lines, String);
+  const whole = calls.transcript(texts);
+  if (whole !== null) return whole;
   let out = calls.banner;
-  for (const line of lines) out += calls.prompt + calls.solve(String(line));
+  for (const line of texts) out += calls.prompt + calls.solve(line);
   return out + calls.prompt + calls.farewell;
 }
