@@ -104,6 +104,20 @@ bool describe(std::string_view name) {
     } else if (name == "coefficient") {
         const coefficient sample("1");
         record(name, sample, tail<coefficient>("1"), member("value", &coefficient::value));
+    } else if (name == "step_kind") {
+        enumeration<step_kind>(name);
+    } else if (name == "step") {
+        const step sample{};
+        record(name, sample, tail<step>(), member("what", &step::what), member("operands", &step::operands),
+               member("result", &step::result), member("rounded", &step::rounded));
+    } else if (name == "working") {
+        const working sample{};
+        record(name, sample, tail<working>(), member("func", &working::func), member("steps", &working::steps),
+               member("failed", &working::failed), member("description", &working::description));
+    } else if (name == "workspace") {
+        const workspace sample{};
+        record(name, sample, tail<workspace>(), member("records", &workspace::records),
+               member("coefficients", &workspace::coefficients));
     } else if (name == "error") {
         const error sample(failure::input, "x");
         record(name, sample, tail<error>(failure::input, "x"), member("what_failed", &error::what_failed));

@@ -1,6 +1,9 @@
 // √D: the double square root's shortest decimal text, and the value it reads as.
 #include "common/binary64.hpp"
 
+#include <mpfr.h>
+
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +13,17 @@
 #include "common/digits.hpp"
 
 namespace quadratic::detail {
+
+double square_root(double v) {
+    if (FLT_EVAL_METHOD == 0) return std::sqrt(v);
+    mpfr_t x;
+    mpfr_init2(x, 53);
+    mpfr_set_d(x, v, MPFR_RNDN);  // exact: 53 bits hold every double
+    mpfr_sqrt(x, x, MPFR_RNDN);
+    const double root = mpfr_get_d(x, MPFR_RNDN);  // exact: x has 53 bits and a double's range
+    mpfr_clear(x);
+    return root;
+}
 
 namespace {
 

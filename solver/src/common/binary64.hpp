@@ -8,6 +8,13 @@
 
 namespace quadratic::detail {
 
+// The correctly rounded square root of v ≥ 0 (or +inf). Where doubles are
+// computed in a wider format (x87: FLT_EVAL_METHOD 2), std::sqrt rounds
+// twice, to the 64-bit significand and then to the double's 53 bits, and
+// is now and then one unit in the last place off; there MPFR's square root
+// at 53 bits gives the nearest double instead.
+double square_root(double v);
+
 // The shortest decimal text that reads back as `v` (v ≥ 0 or +inf):
 // positional with at least one digit after the point for 0.0001 ≤ v < 1e16,
 // otherwise the first digit, optionally a point and the other digits, then

@@ -32,8 +32,7 @@
 #ifndef QUADRATIC_COMMON_WORKING_HPP
 #define QUADRATIC_COMMON_WORKING_HPP
 
-#include <cmath>
-
+#include "common/binary64.hpp"
 #include "quadratic/solver.hpp"
 
 namespace quadratic::detail {
@@ -69,7 +68,7 @@ bool work_through(Ops& ops, const Input& in_a, const Input& in_b, const Input& i
     if (!ops.compare(d, sign)) return false;
     if (sign > 0) {
         double v;
-        if (!ops.to_double(d, v) || !ops.read_root(out.sqrt, std::sqrt(v))) return false;
+        if (!ops.to_double(d, v) || !ops.read_root(out.sqrt, square_root(v))) return false;
         V minus_b, sum, two_a, difference;
         if (!ops.minus(s::minus_b, minus_b, b) || !ops.add(s::sum, sum, minus_b, out.sqrt) ||
             !ops.times(s::two_a, two_a, 2, a) || !ops.divide(s::root1, out.x[0], sum, two_a) ||

@@ -255,7 +255,7 @@ bool long_working(const rational& a_read, const rational& b, const rational& c_r
         double v;
         if (!to_double(d, v)) return false;
         char text[shortest_text_room];
-        const std::size_t length = shortest_text(std::sqrt(v), text);
+        const std::size_t length = shortest_text(square_root(v), text);
         rational& root = std::get<rational>(res.Dsqrt.emplace(std::in_place_type<rational>));
         root = read_rational(std::string_view(text, length));
 
