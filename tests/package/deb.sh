@@ -79,7 +79,9 @@ for deb in "$dev" "$prog"; do
   [[ $(control_files "$deb") == "control md5sums " ]] || fail "$(basename "$deb") control files: $(control_files "$deb")"
 done
 [[ $(dpkg-deb -I "$lib" triggers | grep -v '^#') == "activate-noawait ldconfig" ]] || fail "triggers: $(dpkg-deb -I "$lib" triggers)"
-[[ $(dpkg-deb -I "$lib" shlibs) == "libquadratic_solver 2 libquadratic-solver2 (>= 1.10.2)" ]] ||
+# The shlibs file asks for the newest symbol's version.
+newest=$(awk '/^ / { print $2 }' "$source"/debian/libquadratic-solver2.symbols | sort -V | tail -n 1)
+[[ $(dpkg-deb -I "$lib" shlibs) == "libquadratic_solver 2 libquadratic-solver2 (>= $newest)" ]] ||
   fail "shlibs: $(dpkg-deb -I "$lib" shlibs)"
 
 # --- Files ----------------------------------------------------------------
@@ -137,8 +139,8 @@ needed=$(readelf -d "$root/usr/bin/quadratic" | sed -n 's/.*(NEEDED).*\[\(.*\)\]
 for so in libquadratic_solver.so.2 libstdc++.so.6 libgcc_s.so.1; do
   [[ " $needed" == *" $so "* ]] || fail "usr/bin/quadratic does not load $so: $needed"
 done
-nm -D --undefined-only "$root/usr/bin/quadratic" | grep ' _ZN9quadratic12discriminant' >/dev/null ||
-  fail "usr/bin/quadratic does not take discriminant from the shared library"
+nm -D --undefined-only "$root/usr/bin/quadratic" | grep ' _ZN9quadratic18append_line_answer' >/dev/null ||
+  fail "usr/bin/quadratic does not take append_line_answer from the shared library"
 # Its full symbol table (in its -dbgsym package) defines none of the
 # library's, decNumber's or the C++ runtime's functions (the templates it
 # instantiates itself aside).
@@ -147,7 +149,7 @@ dpkg-deb -x "$debs/quadratic-dbgsym_${version}_$arch.deb" "$work/dbgsym"
 debug=$(find "$work/dbgsym/usr/lib/debug" -name '*.debug')
 (($(nm --defined-only "$debug" | wc -l) > 20)) || fail "quadratic-dbgsym has no symbol table: $debug"
 strays=$(nm --defined-only "$debug" | awk '{ print $3 }' |
-  grep -E '^(_ZN9quadratic(12discriminant|9print_res|14to_multipliers).*|dec(Number|Context).*|__cxa_throw|__gxx_personality_v0|_Znwm|_ZSt9terminatev|_Unwind_RaiseException)$' | head || true)
+  grep -E '^(_ZN9quadratic(12discriminant|9print_res|14to_multipliers|18append_line_answer|8steps_of).*|dec(Number|Context).*|__cxa_throw|__gxx_personality_v0|_Znwm|_ZSt9terminatev|_Unwind_RaiseException)$' | head || true)
 [[ -z $strays ]] || fail "usr/bin/quadratic carries copies of the library or the runtime: $strays"
 input=$'1 -5 6\n2 -4 -6 -f\n1 2\n'
 cmp -s <("$program" <<<"$input") <(LD_LIBRARY_PATH=$root/$libdir "$root/usr/bin/quadratic" <<<"$input") ||

@@ -58,5 +58,5 @@ row - override_dh_auto_configure "-DQUADRATIC_TESTS=ON -DQUADRATIC_PACKAGING_TES
 row "DEB_BUILD_OPTIONS=nocheck" override_dh_auto_configure "-DQUADRATIC_TESTS=OFF"
 row "${cross[*]}" override_dh_auto_configure "-DQUADRATIC_TESTS=OFF"
 # shlibs: the newest symbol's version, whatever version is built.
-row - override_dh_makeshlibs "^dh_makeshlibs -V'libquadratic-solver[0-9]+ \(>= [0-9][0-9.]*\)' -- -c4$"
+row - override_dh_makeshlibs "^dh_makeshlibs -V'libquadratic-solver[0-9]+ \(>= [0-9][0-9.+~]*\)' -- -c4$"
 exit $status
