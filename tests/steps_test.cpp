@@ -176,8 +176,8 @@ TEST(Steps, TheStepsGiveTheRecordsValues) {
         if (pick(0, 9) == 0) return s + "0";
         if (k == Frc && pick(0, 2) == 0) return s + std::to_string(pick(0, 60)) + "/" + std::to_string(pick(1, 12));
         s += std::to_string(pick(1, 999));
-        if (pick(0, 2) == 0) s += "." + std::to_string(pick(0, 99));
-        if (pick(0, 5) == 0) s += "E" + std::to_string(pick(-30, 30));
+        if (pick(0, 2) == 0) (s += '.') += std::to_string(pick(0, 99));
+        if (pick(0, 5) == 0) (s += 'E') += std::to_string(pick(-30, 30));
         return s;
     };
     for (std::uint64_t i = 0; i < quadratic::seeded::scaled(2000); ++i) {
