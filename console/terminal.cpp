@@ -26,6 +26,15 @@ window window_now() {
     return window{size.width, size.height};
 }
 
+// Ctrl-D on an empty line, or the terminal closed: the farewell, the
+// terminal's own modes back, and the program ends.
+[[noreturn]] void end_of_input(const termios& original) {
+    output::put(farewell);
+    output::flush();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &original);
+    output::finish();
+}
+
 }  // namespace
 
 void run_terminal() {
@@ -64,10 +73,7 @@ void run_terminal() {
                 std::raise(SIGINT);  // as Ctrl-C at the terminal: the program ends
                 continue;
             case editor_event::end_of_input:
-                output::put(farewell);
-                output::flush();
-                tcsetattr(STDIN_FILENO, TCSADRAIN, &original);
-                output::finish();
+                end_of_input(original);
         }
         output::flush();
         switch (read_input(r)) {
@@ -75,10 +81,7 @@ void run_terminal() {
                 give(e.keys, std::string_view(r.bytes.data(), r.size));
                 break;
             case input_event::end_of_input:
-                output::put(farewell);
-                output::flush();
-                tcsetattr(STDIN_FILENO, TCSADRAIN, &original);
-                output::finish();
+                end_of_input(original);
             case input_event::failed:
                 output::fail_reading(errno != 0 ? errno : EIO);
             case input_event::resized:
